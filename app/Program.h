@@ -1,0 +1,5 @@
+#pragma once
+
+namespace fk {
+int RunProgram(int argc, char** argv);
+}

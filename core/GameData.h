@@ -1,0 +1,39 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/UserProfile.h"
+#include "core/records/AppData.h"
+#include "core/records/Base.h"
+
+namespace fk {
+
+using Headers = std::map<std::string, std::string>;
+
+// What the client knows of the logged-in player for the life of the process.
+class GameData {
+public:
+  // Missing until the first user record is applied.
+  std::optional<UserProfile> User;
+  // The cached start-up payload; missing until sign-in.
+  std::optional<AppData::Payload> appData;
+
+  // The bearer header of authorised requests: the same map until a forced
+  // rebuild. Null when no player is known (which also restarts the login).
+  std::shared_ptr<const Headers> BuildAuthDict(bool forced);
+  bool IsAuthTokenOK() const;
+  // Copies a server user record into the profile (created when missing); null does nothing.
+  void UpdateUserStats(const Base::User* user);
+  void CacheAppData(const AppData::RootObject* reply);
+  int HardUserCurrency() const { return User ? User->HardCurrency : 0; }
+  // Restarts the login from the splash screen.
+  void RelogUser();
+
+private:
+  std::shared_ptr<const Headers> authTokenHeader;
+};
+
+} // namespace fk

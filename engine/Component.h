@@ -1,0 +1,77 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/Ref.h"
+
+namespace engine {
+
+class Object;
+class Scene;
+class Routine;
+using RoutineId = unsigned long long;
+
+// Behaviour attached to an object. The scene calls the hooks:
+//   Awake      once, when the component exists on an object that is active in the hierarchy
+//   OnEnable   every time it becomes active and enabled
+//   Start      once, in the first frame it is active and enabled, before its first Update
+//   Update     every frame while active and enabled
+//   OnDisable  every time it stops being active and enabled (also before OnDestroy)
+//   OnDestroy  once, when it or its object is destroyed
+// Every hook runs guarded: an exception is logged and the frame goes on.
+class Component {
+public:
+  Component();
+  virtual ~Component();
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+
+  Object& GetObject() const { return *object_; }
+  Scene& GetScene() const;
+
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  bool IsActiveAndEnabled() const;
+  bool IsAlive() const { return *token_; }
+  const LifeToken& GetLifeToken() const { return token_; }
+
+  // Routines hosted by this component end when it is destroyed or its object
+  // leaves the active hierarchy.
+  RoutineId StartRoutine(Routine routine);
+  void StopRoutine(RoutineId id);
+  void StopAllRoutines();
+
+  // Delayed calls by name.
+  void Invoke(std::string name, double seconds, std::function<void()> fn);
+  void CancelInvoke(std::string_view name);
+  void CancelInvoke();
+  bool IsInvoking(std::string_view name) const;
+
+protected:
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void OnDisable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void OnDestroy() {}
+
+  // Runs right after the component is attached, before Awake; used by the
+  // singleton bases to register the instance at creation.
+  virtual void OnCreated() {}
+
+private:
+  friend class Object;
+  friend class Scene;
+
+  Object* object_ = nullptr;
+  LifeToken token_;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enabledState_ = false; // OnEnable called, OnDisable not since
+};
+
+} // namespace engine

@@ -1,0 +1,18 @@
+#include "engine/Guard.h"
+
+#include <string>
+
+namespace engine {
+
+void LogException(std::string_view where, std::exception_ptr error) {
+  std::string what = "unknown exception";
+  try {
+    if (error) std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    what = e.what();
+  } catch (...) {
+  }
+  Log::Error("exception in " + std::string(where) + ": " + what);
+}
+
+} // namespace engine

@@ -1,0 +1,138 @@
+#pragma once
+
+#include <functional>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Object.h"
+#include "engine/Routine.h"
+
+namespace engine {
+
+// The scene's clock: virtual time, advanced only by Scene::Tick.
+struct Clock {
+  double time = 0;              // seconds since the scene started
+  double deltaTime = 0;         // length of the current frame
+  unsigned long long frame = 0; // frames run so far (the current one included)
+  int targetFrameRate = 60;
+};
+
+// Where in the frame a hook runs. The order of one frame is fixed:
+//   1. Input         hooks (pointer and back-key input)
+//   2. Update        Start of newly enabled components, then every Update, in tree order
+//   3. Routines      routines due this frame (next frame, seconds, until)
+//   4. DelayedCalls  delayed calls that are due, earliest first
+//   5. Tweens        hooks (tween steps; completions fire here)
+//   6. Http          hooks (HTTP completions)
+//   7. EndOfFrame    hooks (captures), then routines waiting for the end of the frame
+//   8. Destroy       memory of objects destroyed during the frame is freed
+enum class FramePhase { Input, Tweens, Http, EndOfFrame };
+
+using HookId = unsigned long long;
+
+// One scene of objects driven by a frame loop. Constructing a scene makes it
+// the current one (used by singletons); destroying it restores the previous.
+class Scene {
+public:
+  Scene();
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  static Scene& Current();
+  static Scene* CurrentOrNull();
+
+  // Objects.
+  Object& CreateObject(std::string name, Object* parent = nullptr);
+  void Destroy(Object& object);
+  void Destroy(Component& component);
+  std::size_t RootCount() const { return roots_.size(); }
+  Object* Root(std::size_t index) const { return index < roots_.size() ? roots_[index].get() : nullptr; }
+  // "/Root/Child" from the roots; "Name/Child" anywhere in the tree (first match, depth first).
+  Object* Find(std::string_view path) const;
+  // Destroys every root object not marked to survive scene loads.
+  void UnloadScene();
+
+  // Time and frames.
+  const Clock& GetClock() const { return clock_; }
+  double Time() const { return clock_.time; }
+  double DeltaTime() const { return clock_.deltaTime; }
+  unsigned long long FrameCount() const { return clock_.frame; }
+  void SetTargetFrameRate(int fps) { clock_.targetFrameRate = fps; }
+  int TargetFrameRate() const { return clock_.targetFrameRate; }
+  // Runs one frame of `deltaTime` seconds.
+  void Tick(double deltaTime);
+  // Runs `frames` frames at the target frame rate.
+  void RunFrames(int frames);
+  // Runs frames at the target frame rate until at least `seconds` have passed.
+  void RunFor(double seconds);
+
+  HookId AddFrameHook(FramePhase phase, std::function<void()> hook);
+  void RemoveFrameHook(HookId id);
+
+  // Routines.
+  RoutineId StartRoutine(Component& host, Routine routine);
+  void StopRoutine(RoutineId id);
+  void StopAllRoutines(const Component& host);
+  std::size_t RoutineCount() const { return routines_.size(); }
+
+  // Delayed calls by name on an owner.
+  void Invoke(Component& owner, std::string name, double seconds, std::function<void()> fn);
+  void CancelInvoke(const Component& owner, std::string_view name);
+  void CancelInvoke(const Component& owner);
+  bool IsInvoking(const Component& owner, std::string_view name) const;
+
+private:
+  friend class Object;
+
+  struct RoutineEntry {
+    const Component* host;
+    Ref<Component> hostRef;
+    Routine::Handle handle;
+    bool running = false;
+    bool stopped = false; // stop asked while running: freed when it yields
+  };
+  struct DelayedCall {
+    unsigned long long seq;
+    const Component* owner;
+    Ref<Component> ownerRef;
+    std::string name;
+    double due;
+    std::function<void()> fn;
+  };
+  struct FrameHook {
+    HookId id;
+    FramePhase phase;
+    std::function<void()> fn;
+  };
+
+  void RunUpdates();
+  void RunRoutines(bool endOfFrame);
+  // Resumes one routine and frees it when it has finished or was stopped.
+  void Resume(RoutineId id);
+  void RunDelayedCalls();
+  void RunHooks(FramePhase phase);
+  void MarkDestroyed(Object& object);
+  void DestroyComponentNow(Component& component);
+  std::unique_ptr<Object> Detach(Object& object);
+  void CollectActive(Object& object, std::vector<Ref<Component>>& out) const;
+
+  Clock clock_;
+  std::vector<std::unique_ptr<Object>> roots_;
+  std::vector<std::unique_ptr<Object>> destroyedObjects_;
+  std::vector<std::unique_ptr<Component>> destroyedComponents_;
+  std::map<RoutineId, RoutineEntry> routines_;
+  RoutineId nextRoutineId_ = 1;
+  std::list<DelayedCall> delayedCalls_;
+  unsigned long long nextCallSeq_ = 1;
+  std::vector<FrameHook> hooks_;
+  HookId nextHookId_ = 1;
+  Scene* previous_ = nullptr;
+  bool tearingDown_ = false;
+};
+
+} // namespace engine

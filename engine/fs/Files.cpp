@@ -1,0 +1,279 @@
+#include "engine/fs/Files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <system_error>
+#include <vector>
+
+#include "engine/App.h"
+#include "engine/Guard.h"
+#include "engine/Log.h"
+
+namespace engine::fs {
+
+namespace stdfs = std::filesystem;
+
+namespace {
+
+std::string Quoted(const stdfs::path& path) { return "'" + path.string() + "'"; }
+
+std::string ErrnoText(int error) { return std::error_code(error, std::generic_category()).message(); }
+
+void Fail(std::string_view what, const stdfs::path& path, const std::string& why) {
+  Log::Warning("Files: " + std::string(what) + " " + Quoted(path) + ": " + why);
+}
+
+// Normal form without a trailing separator, so "/a/b/" and "/a/b" compare equal.
+stdfs::path Tidy(const stdfs::path& path) {
+  stdfs::path tidy = path.lexically_normal();
+  if (!tidy.has_filename() && tidy.has_relative_path()) tidy = tidy.parent_path();
+  return tidy;
+}
+
+int ComponentsBelowRoot(const stdfs::path& path) {
+  int count = 0;
+  for (const auto& part : path.relative_path())
+    if (!part.empty() && part != ".") ++count;
+  return count;
+}
+
+// True when ancestor is path itself or one of the folders above it.
+bool IsSameOrAncestor(const stdfs::path& ancestor, const stdfs::path& path) {
+  auto [a, p] = std::mismatch(ancestor.begin(), ancestor.end(), path.begin(), path.end());
+  return a == ancestor.end();
+}
+
+std::string RefusalOf(const stdfs::path& path, const std::vector<stdfs::path>& homes) {
+  const int depth = ComponentsBelowRoot(path);
+  if (depth == 0) return "it is the filesystem root";
+  if (depth < 2) return "it is too close to the filesystem root";
+  for (const auto& home : homes)
+    if (IsSameOrAncestor(path, home)) return "it is the home folder or holds it";
+  return {};
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+} // namespace
+
+std::optional<std::string> ReadFile(const stdfs::path& path) {
+  try {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+      Fail("cannot open", path, ErrnoText(errno));
+      return std::nullopt;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+      ::close(fd);
+      Fail("cannot read", path, "not a regular file");
+      return std::nullopt;
+    }
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(info.st_size));
+    char buffer[64 * 1024];
+    for (;;) {
+      const ssize_t got = ::read(fd, buffer, sizeof buffer);
+      if (got == 0) break;
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        const int error = errno;
+        ::close(fd);
+        Fail("cannot read", path, ErrnoText(error));
+        return std::nullopt;
+      }
+      bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    return bytes;
+  } catch (...) {
+    LogException("Files: ReadFile", std::current_exception());
+    return std::nullopt;
+  }
+}
+
+bool WriteFileAtomic(const stdfs::path& path, std::string_view bytes) {
+  static std::atomic<unsigned long> counter{0};
+  try {
+    if (path.empty() || !path.has_filename()) {
+      Fail("cannot write", path, "not a file name");
+      return false;
+    }
+    const stdfs::path folder = path.parent_path();
+    std::error_code ec;
+    if (!folder.empty()) {
+      stdfs::create_directories(folder, ec);
+      if (ec) {
+        Fail("cannot create the folder of", path, ec.message());
+        return false;
+      }
+    }
+
+    stdfs::path temp = path;
+    temp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
+    // App data is the user's own: not readable by others.
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+      Fail("cannot create a temp file for", path, ErrnoText(errno));
+      return false;
+    }
+    const auto abandon = [&](std::string_view step, int error) {
+      ::unlink(temp.c_str());
+      Fail(step, path, ErrnoText(error));
+      return false;
+    };
+    if (!WriteAll(fd, bytes)) {
+      const int error = errno;
+      ::close(fd);
+      return abandon("cannot write", error);
+    }
+    if (::fsync(fd) != 0) {
+      const int error = errno;
+      ::close(fd);
+      return abandon("cannot sync", error);
+    }
+    if (::close(fd) != 0) return abandon("cannot close", errno);
+    if (::rename(temp.c_str(), path.c_str()) != 0) return abandon("cannot replace", errno);
+
+    // The new content is in place; a folder that cannot be synced only weakens
+    // durability of the rename, so it is reported but not a failure.
+    const stdfs::path syncFolder = folder.empty() ? stdfs::path(".") : folder;
+    const int dirFd = ::open(syncFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0 || ::fsync(dirFd) != 0) Fail("cannot sync the folder of", path, ErrnoText(errno));
+    if (dirFd >= 0) ::close(dirFd);
+    return true;
+  } catch (...) {
+    LogException("Files: WriteFileAtomic", std::current_exception());
+    return false;
+  }
+}
+
+std::string DeleteAllRefusal(const stdfs::path& dataDir) {
+  try {
+    if (dataDir.empty()) return "the path is empty";
+    if (dataDir.is_relative()) return "the path is relative";
+
+    std::vector<stdfs::path> homes;
+    if (const char* home = std::getenv("HOME"); home && *home && stdfs::path(home).is_absolute()) {
+      homes.push_back(Tidy(home));
+      std::error_code ec;
+      if (auto resolved = stdfs::weakly_canonical(home, ec); !ec) homes.push_back(Tidy(resolved));
+    }
+
+    if (auto why = RefusalOf(Tidy(dataDir), homes); !why.empty()) return why;
+    // A symlink (or "..") may lead somewhere the written path does not show.
+    std::error_code ec;
+    const stdfs::path resolved = stdfs::weakly_canonical(dataDir, ec);
+    if (ec) return "the path cannot be resolved: " + ec.message();
+    if (auto why = RefusalOf(Tidy(resolved), homes); !why.empty()) return why + " (" + Quoted(resolved) + ")";
+    return {};
+  } catch (...) {
+    LogException("Files: DeleteAllRefusal", std::current_exception());
+    return "the path cannot be checked";
+  }
+}
+
+bool DeleteAllUnder(const stdfs::path& dataDir) {
+  try {
+    if (auto why = DeleteAllRefusal(dataDir); !why.empty()) {
+      Log::Error("Files: refusing to delete everything under " + Quoted(dataDir) + ": " + why);
+      return false;
+    }
+    std::error_code ec;
+    const auto status = stdfs::status(dataDir, ec);
+    if (status.type() == stdfs::file_type::not_found) return true;
+    if (ec || !stdfs::is_directory(status)) {
+      Fail("cannot empty", dataDir, ec ? ec.message() : "not a folder");
+      return false;
+    }
+
+    // Listed first, removed after: the listing is not disturbed by the removals.
+    std::vector<stdfs::path> entries;
+    for (stdfs::directory_iterator it(dataDir, ec), end; !ec && it != end; it.increment(ec))
+      entries.push_back(it->path());
+    if (ec) {
+      Fail("cannot list", dataDir, ec.message());
+      return false;
+    }
+    bool ok = true;
+    for (const auto& entry : entries) {
+      // remove_all removes a symlink itself and does not descend through it.
+      stdfs::remove_all(entry, ec);
+      if (ec) {
+        Fail("cannot delete", entry, ec.message());
+        ok = false;
+      }
+    }
+    return ok;
+  } catch (...) {
+    LogException("Files: DeleteAllUnder", std::current_exception());
+    return false;
+  }
+}
+
+std::optional<std::uintmax_t> FreeSpaceBytes(const stdfs::path& path) {
+  try {
+    if (path.empty()) {
+      Fail("cannot query free space of", path, "the path is empty");
+      return std::nullopt;
+    }
+    std::error_code ec;
+    stdfs::path probe = stdfs::absolute(path, ec);
+    if (ec) {
+      Fail("cannot query free space of", path, ec.message());
+      return std::nullopt;
+    }
+    probe = Tidy(probe);
+    while (!stdfs::exists(stdfs::status(probe, ec)) && probe.has_relative_path()) probe = probe.parent_path();
+    const auto info = stdfs::space(probe, ec);
+    if (ec) {
+      Fail("cannot query free space of", probe, ec.message());
+      return std::nullopt;
+    }
+    return info.available;
+  } catch (...) {
+    LogException("Files: FreeSpaceBytes", std::current_exception());
+    return std::nullopt;
+  }
+}
+
+stdfs::path PackagePath(std::string_view relative) {
+  try {
+    const stdfs::path rel(relative);
+    bool escapes = relative.empty() || relative.find('\0') != std::string_view::npos || rel.has_root_path();
+    for (const auto& part : rel)
+      if (part == "..") escapes = true;
+    if (escapes) {
+      Log::Warning("Files: refusing package path '" + std::string(relative) + "'");
+      return {};
+    }
+    return App::Get().PackageDir() / rel;
+  } catch (...) {
+    LogException("Files: PackagePath", std::current_exception());
+    return {};
+  }
+}
+
+std::optional<std::string> ReadPackageFile(std::string_view relative) {
+  const stdfs::path path = PackagePath(relative);
+  if (path.empty()) return std::nullopt;
+  return ReadFile(path);
+}
+
+} // namespace engine::fs

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// File access of the app: its data folder, the read-only package folder and the
+// few operations the rest of the program needs. Nothing here throws; failures
+// are logged and reported by the return value.
+namespace engine::fs {
+
+// The whole file as bytes; nullopt when it is missing, not a regular file or unreadable.
+std::optional<std::string> ReadFile(const std::filesystem::path& path);
+
+// Replaces the file with bytes so that a reader (or a crash) sees either the old
+// content or the new one, never a mix: writes a temp file beside it, syncs it,
+// renames it over the target and syncs the folder. Missing parent folders are
+// created. On failure the temp file is removed and the old file is untouched.
+bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes);
+
+// Removes everything inside dataDir (not dataDir itself). Symlinks inside are
+// removed, never followed. Refuses paths where a wrong setting would be a
+// disaster: see DeleteAllRefusal. A missing folder counts as already empty.
+bool DeleteAllUnder(const std::filesystem::path& dataDir);
+
+// Why DeleteAllUnder would refuse dataDir (empty, relative, the filesystem root,
+// fewer than two components below the root, the user's home or one of its
+// ancestors, checked both as written and with symlinks resolved); empty when it
+// would go ahead.
+std::string DeleteAllRefusal(const std::filesystem::path& dataDir);
+
+// Bytes available to an unprivileged user on the filesystem holding path, or of
+// its nearest existing ancestor when path does not exist yet.
+std::optional<std::uintmax_t> FreeSpaceBytes(const std::filesystem::path& path);
+
+// A file inside the current app's package folder. Empty when relative is empty,
+// absolute or has a ".." component: a packaged name never escapes the folder.
+std::filesystem::path PackagePath(std::string_view relative);
+std::optional<std::string> ReadPackageFile(std::string_view relative);
+
+} // namespace engine::fs

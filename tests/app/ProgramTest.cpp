@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+#include "support/TempDir.h"
+
+namespace {
+
+struct ProgramRun {
+  int status = -1;
+  std::string output;
+};
+
+// Runs the program with `args`, capturing stdout and stderr.
+ProgramRun Fenkaria(const std::string& args) {
+  ProgramRun run;
+  std::string command = std::string(FK_FENKARIA_BIN) + " " + args + " 2>&1";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return run;
+  char buffer[4096];
+  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
+  int raw = ::pclose(pipe);
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return run;
+}
+
+} // namespace
+
+TEST(Program, BootsTheRootAndPrintsTheTranscript) {
+  test::TempDir dir;
+  ProgramRun run = Fenkaria("--frames 3 --data-dir " + dir.Path().string() + " --server http://127.0.0.1:9");
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("server http://127.0.0.1:9/fenkaria/native/"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("@@@ screen push SplashCanvas"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("fenkaria: stopped"), std::string::npos) << run.output;
+}
+
+TEST(Program, RejectsBadOptions) {
+  struct Case {
+    const char* args;
+    int status;
+    const char* says;
+  } cases[] = {
+      {"--help", 0, "usage: fenkaria"},
+      {"--bogus 1", 2, "unknown option --bogus"},
+      {"--frames", 2, "--frames needs a value"},
+      {"--frames -3", 2, "bad value for --frames"},
+      {"--seconds soon", 2, "bad value for --seconds"},
+      {"--server ftp://host", 2, "bad value for --server"},
+  };
+  for (const auto& c : cases) {
+    ProgramRun run = Fenkaria(c.args);
+    EXPECT_EQ(run.status, c.status) << c.args << "\n" << run.output;
+    EXPECT_NE(run.output.find(c.says), std::string::npos) << c.args << "\n" << run.output;
+  }
+}

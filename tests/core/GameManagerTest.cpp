@@ -1,0 +1,305 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "app/StartScene.h"
+#include "core/ActionEvents.h"
+#include "core/GameManager.h"
+#include "engine/App.h"
+#include "engine/Scene.h"
+#include "onboarding/SplashCanvas.h"
+#include "social/HomePageCanvas.h"
+#include "support/TempDir.h"
+#include "ui/BackStackManager.h"
+#include "ui/LoadingPanel.h"
+#include "ui/MessageBoxScreen.h"
+
+using namespace fk;
+
+namespace {
+
+BaseRootObject WithCodes(std::vector<std::string> codes) {
+  BaseRootObject reply;
+  for (auto& c : codes) reply.errors.messages.push_back({c, "message of " + c});
+  return reply;
+}
+
+class GameManagerTest : public ::testing::Test {
+protected:
+  GameManagerTest() : app(engine::AppSettings{"fenkaria-test", dir.Path(), {}}) {
+    GameManager::ExecuteOnMainThread.clear();
+    ComposeStartScene(scene);
+  }
+  ~GameManagerTest() override {
+    GameManager::ExecuteOnMainThread.clear();
+    ActionEvents::OnCurrencyAmountUpdated.Clear();
+    ActionEvents::OnLogoutPlayer.Clear();
+  }
+  GameManager& Root() { return *GameManager::Instance(); }
+
+  test::TempDir dir;
+  engine::App app;
+  engine::Scene scene;
+};
+
+} // namespace
+
+TEST_F(GameManagerTest, CreationClaimsTheInstanceAndAFirstFramePushesTheSplash) {
+  GameManager& root = Root();
+  EXPECT_TRUE(root.GetObject().Persistent());
+  EXPECT_NE(root.gameData, nullptr);
+  EXPECT_NE(root.localSaveGame, nullptr);
+  EXPECT_EQ(scene.TargetFrameRate(), 60);
+  EXPECT_EQ(BackStackManager::Instance().PeekScene(), nullptr);
+
+  scene.Tick(1.0 / 60);
+  EXPECT_EQ(BackStackManager::Instance().PeekScene(), SplashCanvas::Instance());
+  EXPECT_TRUE(SplashCanvas::Instance()->GetObject().ActiveSelf());
+  scene.RunFrames(3);
+  EXPECT_EQ(BackStackManager::Instance().Count(), 1u); // pushed once, not every frame
+}
+
+TEST_F(GameManagerTest, ASecondRootDestroysItselfAtOnce) {
+  GameManager& first = Root();
+  engine::Object& second = scene.CreateObject("GameManager");
+  second.AddComponent<GameManager>();
+  EXPECT_FALSE(second.IsAlive());
+  EXPECT_EQ(GameManager::Instance(), &first);
+  scene.UnloadScene(); // the root survives scene loads
+  EXPECT_EQ(GameManager::Instance(), &first);
+}
+
+TEST(GameManagerCreation, SafeAreaFollowsTheNotchTest) {
+  struct Case {
+    const char* model;
+    int width, height;
+    int expected;
+  } cases[] = {
+      {"iPhone12,1", 2160, 1000, 1}, // ratio 2.16
+      {"iPhone12,1", 2100, 1000, 1}, // 2.1 inclusive
+      {"iPhone12,1", 2300, 1000, 0},
+      {"Pixel 7", 2160, 1000, 0},
+      {"iPhone8,1", 750, 1334, 0},
+  };
+  for (const auto& c : cases) {
+    test::TempDir dir;
+    auto device = std::make_unique<engine::HeadlessDevice>();
+    device->model = c.model;
+    device->screenWidth = c.width;
+    device->screenHeight = c.height;
+    engine::App app(engine::AppSettings{"fenkaria-test", dir.Path(), {}}, std::move(device));
+    engine::Scene scene;
+    scene.CreateObject("GameManager").AddComponent<GameManager>();
+    EXPECT_EQ(app.safeAreaSimulatedDevice, c.expected) << c.model << " " << c.width << "x" << c.height;
+  }
+}
+
+TEST_F(GameManagerTest, QueueDrainsInOrderIncludingActionsQueuedDuringTheDrain) {
+  std::vector<std::string> ran;
+  GameManager::ExecuteOnMainThread.push_back([&] {
+    ran.push_back("a");
+    GameManager::ExecuteOnMainThread.push_back([&] { ran.push_back("c"); });
+  });
+  GameManager::ExecuteOnMainThread.push_back([&] { ran.push_back("b"); });
+  scene.Tick(1.0 / 60);
+  EXPECT_EQ(ran, (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_TRUE(GameManager::ExecuteOnMainThread.empty());
+}
+
+TEST_F(GameManagerTest, AThrowingActionLeavesTheRestForTheNextFrame) {
+  std::vector<std::string> ran;
+  GameManager::ExecuteOnMainThread.push_back([&] { ran.push_back("a"); });
+  GameManager::ExecuteOnMainThread.push_back([] { throw std::runtime_error("loader failed"); });
+  GameManager::ExecuteOnMainThread.push_back([&] { ran.push_back("b"); });
+  engine::LogCapture log;
+  scene.Tick(1.0 / 60);
+  EXPECT_EQ(ran, (std::vector<std::string>{"a"}));
+  EXPECT_TRUE(log.Contains("loader failed"));
+  scene.Tick(1.0 / 60);
+  EXPECT_EQ(ran, (std::vector<std::string>{"a", "b"}));
+}
+
+TEST(GameManagerResponses, HasErrorsAndHasError) {
+  struct Case {
+    std::vector<std::string> codes;
+    std::string code;
+    bool hasErrors, hasError;
+  } cases[] = {
+      {{}, "A", false, false},
+      {{""}, "", true, true},
+      {{"A", "B"}, "B", true, true},
+      {{"A", "B"}, "b", true, false}, // ordinal, case-sensitive
+      {{"ERROR_HARD_CURRENCY_PURCHASE_FAILED"}, "ERROR_HARD_CURRENCY", true, false},
+  };
+  for (const auto& c : cases) {
+    auto reply = WithCodes(c.codes);
+    EXPECT_EQ(GameManager::Response_HasErrors(reply), c.hasErrors) << c.code;
+    EXPECT_EQ(GameManager::Response_HasError(reply, c.code), c.hasError) << c.code;
+  }
+}
+
+TEST_F(GameManagerTest, ShowErrorsListsTheCodesLineByLine) {
+  struct Case {
+    std::vector<std::string> codes;
+    std::string header;
+    std::string expected;
+  } cases[] = {
+      {{"A", "", "B"}, "", "A\n\nB"},
+      {{"", "A"}, "", "A"},
+      {{"ONLY"}, "", "ONLY"},
+      {{"A", "B"}, "while starting the chapter", "A\nB"}, // the header shows only in developer mode
+  };
+  LoadingPanel::Instance()->ShowLoading(true, true, true);
+  for (const auto& c : cases) {
+    Root().Response_ShowErrors(c.header, WithCodes(c.codes), false);
+    auto* box = MessageBoxScreen::Instance();
+    EXPECT_TRUE(box->shown);
+    EXPECT_EQ(box->txtMessage, c.expected);
+    EXPECT_EQ(box->txtTitle, "ALERT_ERRORS_TITLE");
+    EXPECT_TRUE(box->noButtonActive);
+    EXPECT_EQ(box->txtNo, "NO");
+    EXPECT_EQ(box->txtYes, "YES");
+    box->YesClickEvent();
+  }
+  auto* panel = LoadingPanel::Instance();
+  EXPECT_FALSE(panel->isLoading || panel->splashShown || panel->blocking);
+}
+
+TEST_F(GameManagerTest, ShowErrorsReturnsHomeOnEitherButtonOnlyWhenAsked) {
+  scene.Tick(1.0 / 60); // the splash is on top
+  for (bool yes : {true, false}) {
+    BackStackManager::Instance().ReplaceAllScenes(SplashCanvas::Instance(), {});
+    Root().Response_ShowErrors("", WithCodes({"E"}), true);
+    yes ? MessageBoxScreen::Instance()->YesClickEvent() : MessageBoxScreen::Instance()->NoClickEvent();
+    EXPECT_EQ(BackStackManager::Instance().PeekScene(), HomePageCanvas::Instance()) << yes;
+    EXPECT_EQ(BackStackManager::Instance().Count(), 1u);
+  }
+  BackStackManager::Instance().ReplaceAllScenes(SplashCanvas::Instance(), {});
+  Root().Response_ShowErrors("", WithCodes({"E"}), false);
+  MessageBoxScreen::Instance()->NoClickEvent();
+  EXPECT_EQ(BackStackManager::Instance().PeekScene(), SplashCanvas::Instance());
+}
+
+TEST_F(GameManagerTest, RefreshUserDataKeepsOrReplacesTheToken) {
+  int currencyEvents = 0;
+  ActionEvents::OnCurrencyAmountUpdated.Add([&] { ++currencyEvents; });
+  GameData& data = *Root().gameData;
+  Base::User user;
+  user.id = 7;
+  user.hard_currency = 40;
+  Root().RefreshUserData(&user, "first");
+  auto header = data.BuildAuthDict(false);
+  ASSERT_NE(header, nullptr);
+  EXPECT_EQ(header->at("Authorization"), "Bearer first");
+  EXPECT_EQ(data.BuildAuthDict(false), header); // the same map until a forced rebuild
+
+  for (const char* blank : {"", "   ", "\t\n"}) {
+    user.hard_currency = 41;
+    Root().RefreshUserData(&user, blank);
+    EXPECT_EQ(data.User->AuthToken, "first");
+    EXPECT_EQ(data.BuildAuthDict(false), header);
+  }
+  EXPECT_EQ(data.User->HardCurrency, 41);
+
+  Root().RefreshUserData(nullptr, "second");
+  auto rebuilt = data.BuildAuthDict(false);
+  EXPECT_NE(rebuilt, header);
+  EXPECT_EQ(rebuilt->at("Authorization"), "Bearer second");
+  EXPECT_EQ(header->at("Authorization"), "Bearer first"); // a request holding the old map keeps it intact
+  EXPECT_EQ(data.User->UserID, 7);
+  EXPECT_EQ(currencyEvents, 5);
+}
+
+TEST_F(GameManagerTest, ATokenBeforeAnyUserRecordIsIgnored) {
+  engine::LogCapture log;
+  Root().RefreshUserData(nullptr, "token");
+  EXPECT_FALSE(Root().gameData->User.has_value());
+  EXPECT_FALSE(Root().gameData->IsAuthTokenOK());
+  EXPECT_FALSE(log.Contains("token\n")); // the token itself is never logged
+}
+
+TEST_F(GameManagerTest, BuildAuthDictWithoutAUserRestartsTheLogin) {
+  scene.Tick(1.0 / 60);
+  BackStackManager::Instance().PushScene(HomePageCanvas::Instance(), true, {});
+  int logouts = 0;
+  ActionEvents::OnLogoutPlayer.Add([&] { ++logouts; });
+  bool splashCallRan = false;
+  SplashCanvas::Instance()->Invoke("NextBootStep", 1, [&] { splashCallRan = true; });
+
+  EXPECT_EQ(Root().gameData->BuildAuthDict(false), nullptr);
+  EXPECT_EQ(logouts, 1);
+  EXPECT_EQ(BackStackManager::Instance().Count(), 1u);
+  EXPECT_EQ(BackStackManager::Instance().PeekScene(), SplashCanvas::Instance());
+  scene.RunFor(2);
+  EXPECT_FALSE(splashCallRan); // no step of the earlier boot runs into the new one
+}
+
+TEST(GameDataUser, UpdateUserStatsCopiesTheRecord) {
+  GameData data;
+  data.UpdateUserStats(nullptr);
+  EXPECT_FALSE(data.User.has_value());
+
+  Base::User u;
+  u.id = 3;
+  u.udid = "device";
+  u.username = "Ana";
+  u.email_enabled = 1;
+  u.notifications_enabled = 0;
+  u.app_rated = 2; // only 1 is true
+  u.gdpr_enabled = 1;
+  u.soft_currency = 10;
+  u.soft_currency_bonus = 2;
+  u.hard_currency = 30;
+  u.cash_currency = 4;
+  u.language_id = 5;
+  u.share_code = "XYZ";
+  u.experience = {11, 20};
+  u.level = 6;
+  data.UpdateUserStats(&u);
+  const UserProfile& p = *data.User;
+  EXPECT_EQ(p.UserID, 3);
+  EXPECT_EQ(p.UDID, "device");
+  EXPECT_EQ(p.Username, "Ana");
+  EXPECT_TRUE(p.IsEmailEnabled);
+  EXPECT_FALSE(p.IsNotificationsEnabled);
+  EXPECT_FALSE(p.IsAppRated);
+  EXPECT_TRUE(p.isGDPREnabled);
+  EXPECT_EQ(p.SoftCurrency, 10);
+  EXPECT_EQ(p.SoftCurrencyBonus, 2);
+  EXPECT_EQ(data.HardUserCurrency(), 30);
+  EXPECT_EQ(p.CashCurrency, 4);
+  EXPECT_EQ(p.LanguageID, 5);
+  EXPECT_EQ(p.ShareCode, "XYZ");
+  EXPECT_EQ(p.experienceCurrent, 11);
+  EXPECT_EQ(p.experienceNextLevel, 20);
+  EXPECT_EQ(p.experienceLevel, 6);
+  EXPECT_FALSE(p.AuthToken.has_value()); // the token comes from sign-in only
+}
+
+TEST_F(GameManagerTest, ShouldShowBadgeLooksForAnyActiveGiftOrVideoReward) {
+  EXPECT_FALSE(Root().ShouldShowBadge()); // nothing cached before sign-in
+  using namespace AppData;
+  struct Case {
+    std::vector<OffersItem> items;
+    bool expected;
+  } cases[] = {
+      {{}, false},
+      {{OffersItem{}, OffersItem{}}, false},
+      {{OffersItem{"a", "bank", {Gift{1, false}}, {VideoReward{2, false}}}}, false},
+      {{OffersItem{"a", "bank", {}, {}}, OffersItem{"b", "bank", {Gift{1, true}}, {}}}, true},
+      {{OffersItem{"a", "bank", {Gift{1, false}}, {VideoReward{2, true}}}}, true},
+  };
+  for (const auto& c : cases) {
+    RootObject reply;
+    reply.payload.screens.offers.items = c.items;
+    Root().gameData->CacheAppData(&reply);
+    EXPECT_EQ(Root().ShouldShowBadge(), c.expected);
+  }
+}
+
+TEST(GameManagerResponses, ErrorRetryNeverRetries) {
+  bool ran = false;
+  EXPECT_EQ(GameManager::Response_ErrorRetry(5, [&] { ran = true; }), 0);
+  EXPECT_FALSE(ran);
+}

@@ -1,0 +1,256 @@
+#include "engine/fs/Files.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/App.h"
+#include "engine/Log.h"
+#include "support/TempDir.h"
+
+namespace engine::fs {
+namespace {
+
+namespace stdfs = std::filesystem;
+
+using test::TempDir;
+
+void Put(const stdfs::path& path, const std::string& bytes) {
+  stdfs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::vector<std::string> Names(const stdfs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : stdfs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Sets an environment variable for the scope of the object.
+class ScopedEnv {
+public:
+  ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    ::setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() {
+    if (old_)
+      ::setenv(name_, old_->c_str(), 1);
+    else
+      ::unsetenv(name_);
+  }
+
+private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+class FilesTest : public ::testing::Test {
+protected:
+  TempDir tmp;
+  LogCapture log;
+};
+
+TEST_F(FilesTest, ReadFileReturnsBytesOrNothing) {
+  const std::string bytes("a\0b\r\n\xff", 6);
+  Put(tmp.Path() / "f.bin", bytes);
+  EXPECT_EQ(ReadFile(tmp.Path() / "f.bin"), bytes);
+
+  Put(tmp.Path() / "empty", "");
+  EXPECT_EQ(ReadFile(tmp.Path() / "empty"), "");
+
+  EXPECT_EQ(ReadFile(tmp.Path() / "missing"), std::nullopt);
+  EXPECT_EQ(ReadFile(tmp.Path()), std::nullopt) << "a folder is not a file";
+  EXPECT_TRUE(log.Contains("missing"));
+}
+
+TEST_F(FilesTest, AtomicWriteCreatesParentsAndReplacesContent) {
+  const stdfs::path file = tmp.Path() / "a" / "b" / "c.txt";
+  ASSERT_TRUE(WriteFileAtomic(file, "first, and longer"));
+  EXPECT_EQ(ReadFile(file), "first, and longer");
+
+  ASSERT_TRUE(WriteFileAtomic(file, "second"));
+  EXPECT_EQ(ReadFile(file), "second") << "the old content is replaced, not overwritten in place";
+  EXPECT_EQ(Names(file.parent_path()), std::vector<std::string>{"c.txt"}) << "no temp file is left";
+
+  // App data is private to the user.
+  EXPECT_EQ(stdfs::status(file).permissions() & (stdfs::perms::group_all | stdfs::perms::others_all),
+            stdfs::perms::none);
+}
+
+TEST_F(FilesTest, AtomicWriteReplacesASymlinkRatherThanItsTarget) {
+  Put(tmp.Path() / "outside", "keep");
+  stdfs::create_symlink(tmp.Path() / "outside", tmp.Path() / "link");
+  ASSERT_TRUE(WriteFileAtomic(tmp.Path() / "link", "new"));
+  EXPECT_EQ(ReadFile(tmp.Path() / "outside"), "keep");
+  EXPECT_FALSE(stdfs::is_symlink(tmp.Path() / "link"));
+  EXPECT_EQ(ReadFile(tmp.Path() / "link"), "new");
+}
+
+TEST_F(FilesTest, FailedAtomicWriteReturnsFalseAndLeavesNoTempFile) {
+  stdfs::create_directories(tmp.Path() / "dir" / "inner");
+  Put(tmp.Path() / "plain", "x");
+  struct Case {
+    const char* name;
+    stdfs::path target;
+  };
+  const Case cases[] = {
+      {"target is a folder", tmp.Path() / "dir"},
+      {"parent is a file", tmp.Path() / "plain" / "child"},
+      {"no file name", tmp.Path() / "dir" / ""},
+      {"empty path", stdfs::path()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    log.Clear();
+    EXPECT_FALSE(WriteFileAtomic(c.target, "bytes"));
+    EXPECT_FALSE(log.Text().empty()) << "a failure is logged";
+  }
+  EXPECT_EQ(Names(tmp.Path()), (std::vector<std::string>{"dir", "plain"}));
+  EXPECT_EQ(Names(tmp.Path() / "dir"), std::vector<std::string>{"inner"});
+  EXPECT_EQ(ReadFile(tmp.Path() / "plain"), "x");
+}
+
+// A write that fails half way (here the file size limit) must leave the old
+// file whole and take its partial temp file away.
+TEST_F(FilesTest, WriteFailingMidwayKeepsTheOldFile) {
+  const stdfs::path file = tmp.Path() / "save";
+  const std::string old(100, 'o');
+  ASSERT_TRUE(WriteFileAtomic(file, old));
+
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool written = WriteFileAtomic(file, std::string(64 * 1024, 'n'));
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previousHandler);
+
+  EXPECT_FALSE(written);
+  EXPECT_EQ(ReadFile(file), old);
+  EXPECT_EQ(Names(tmp.Path()), std::vector<std::string>{"save"});
+}
+
+// Dangerous paths are only ever given to the check, never to the deletion.
+TEST_F(FilesTest, DeleteAllRefusesDangerousPaths) {
+  const char* home = std::getenv("HOME");
+  stdfs::create_symlink("/", tmp.Path() / "to-root");
+  stdfs::create_symlink("/usr", tmp.Path() / "to-usr");
+  struct Case {
+    const char* name;
+    stdfs::path path;
+  };
+  std::vector<Case> cases = {
+      {"empty", ""},
+      {"relative", "data/app"},
+      {"root", "/"},
+      {"root through dot-dot", "/tmp/x/../.."},
+      {"one component", "/tmp"},
+      {"one component, trailing slash", "/home/"},
+      {"symlink to root", tmp.Path() / "to-root"},
+      {"symlink to one component", tmp.Path() / "to-usr"},
+      {"dot-dot through a symlink", tmp.Path() / "to-root" / "tmp" / ".."},
+  };
+  if (home && *home) cases.push_back({"home", home});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_NE(DeleteAllRefusal(c.path), "");
+  }
+  for (const auto& ok : {tmp.Path(), tmp.Path() / "missing" / "child", stdfs::path("/tmp/x")}) {
+    SCOPED_TRACE(ok.string());
+    EXPECT_EQ(DeleteAllRefusal(ok), "");
+  }
+}
+
+TEST_F(FilesTest, DeleteAllRefusesTheHomeFolderAndWhatHoldsIt) {
+  const stdfs::path home = tmp.Path() / "users" / "me";
+  Put(home / "precious", "keep");
+  stdfs::create_symlink(home, tmp.Path() / "alias");
+  ScopedEnv env("HOME", home.string());
+
+  for (const auto& target : {home, tmp.Path() / "users", tmp.Path() / "alias", tmp.Path() / "users" / "me" / "."}) {
+    SCOPED_TRACE(target.string());
+    log.Clear();
+    EXPECT_FALSE(DeleteAllUnder(target));
+    EXPECT_TRUE(log.Contains("refusing"));
+  }
+  EXPECT_EQ(ReadFile(home / "precious"), "keep");
+
+  // A folder beside the home, or inside it, is fine.
+  Put(home / "data" / "file", "x");
+  EXPECT_TRUE(DeleteAllUnder(home / "data"));
+  EXPECT_TRUE(stdfs::is_empty(home / "data"));
+}
+
+TEST_F(FilesTest, DeleteAllEmptiesTheFolderWithoutFollowingSymlinks) {
+  const stdfs::path data = tmp.Path() / "data";
+  const stdfs::path outside = tmp.Path() / "outside";
+  Put(outside / "keep.txt", "keep");
+  Put(data / "top.txt", "x");
+  Put(data / "nested" / "deeper" / "file.bin", "x");
+  Put(data / ".hidden", "x");
+  stdfs::create_directory_symlink(outside, data / "link-to-folder");
+  stdfs::create_directory_symlink(outside, data / "nested" / "inner-link");
+  stdfs::create_symlink(outside / "keep.txt", data / "link-to-file");
+  stdfs::create_symlink(tmp.Path() / "nowhere", data / "dangling");
+
+  EXPECT_TRUE(DeleteAllUnder(data));
+  EXPECT_TRUE(stdfs::is_directory(data)) << "the folder itself stays";
+  EXPECT_TRUE(stdfs::is_empty(data));
+  EXPECT_EQ(ReadFile(outside / "keep.txt"), "keep");
+  EXPECT_EQ(Names(outside), std::vector<std::string>{"keep.txt"});
+}
+
+TEST_F(FilesTest, DeleteAllOfAMissingFolderSucceedsAndOfAFileFails) {
+  EXPECT_TRUE(DeleteAllUnder(tmp.Path() / "never-made"));
+  Put(tmp.Path() / "file", "x");
+  EXPECT_FALSE(DeleteAllUnder(tmp.Path() / "file"));
+  EXPECT_EQ(ReadFile(tmp.Path() / "file"), "x");
+}
+
+TEST_F(FilesTest, FreeSpaceOfAFolderAndOfAPathNotMadeYet) {
+  const auto here = FreeSpaceBytes(tmp.Path());
+  ASSERT_TRUE(here.has_value());
+  EXPECT_LE(*here, stdfs::space(tmp.Path()).capacity);
+
+  const auto missing = FreeSpaceBytes(tmp.Path() / "not" / "yet" / "made");
+  ASSERT_TRUE(missing.has_value());
+  // Same filesystem; others may write in between, so allow some drift.
+  const std::uintmax_t drift = 256u << 20;
+  EXPECT_LE(*missing > *here ? *missing - *here : *here - *missing, drift);
+
+  EXPECT_EQ(FreeSpaceBytes(""), std::nullopt);
+}
+
+TEST_F(FilesTest, PackagePathStaysInsideThePackageFolder) {
+  const stdfs::path package = tmp.Path() / "package";
+  Put(package / "texts" / "en.txt", "hello");
+  Put(tmp.Path() / "secret", "no");
+  App app{AppSettings{.dataDir = tmp.Path() / "data", .packageDir = package}};
+
+  EXPECT_EQ(PackagePath("texts/en.txt"), package / "texts" / "en.txt");
+  EXPECT_EQ(PackagePath("./texts/en.txt"), package / "./texts/en.txt");
+  EXPECT_EQ(ReadPackageFile("texts/en.txt"), "hello");
+  EXPECT_EQ(ReadPackageFile("texts/missing.txt"), std::nullopt);
+
+  for (const char* bad : {"../secret", "texts/../../secret", "texts/..", "..", "/etc/passwd", "//etc/passwd", ""}) {
+    SCOPED_TRACE(bad);
+    EXPECT_EQ(PackagePath(bad), stdfs::path());
+    EXPECT_EQ(ReadPackageFile(bad), std::nullopt);
+  }
+  EXPECT_EQ(PackagePath(std::string_view("a\0/../../secret", 15)), stdfs::path());
+}
+
+} // namespace
+} // namespace engine::fs

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/Singleton.h"
+
+namespace fk {
+
+// The loading panel: spinner, splash background and input blocker. This first
+// form keeps the three flags; the widgets come with the screen framework.
+class LoadingPanel : public engine::SceneSingleton<LoadingPanel> {
+public:
+  void ShowLoading(bool value, bool showSplash, bool shouldUIBlock) {
+    isLoading = value;
+    splashShown = showSplash;
+    blocking = shouldUIBlock;
+  }
+
+  bool isLoading = false;
+  bool splashShown = false;
+  bool blocking = false;
+};
+
+} // namespace fk
