@@ -16,14 +16,13 @@ namespace fk {
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: fenkaria [options]\n"
-    "  --seconds S      run S seconds of game time (default 5)\n"
-    "  --frames N       run N frames instead\n"
-    "  --data-dir DIR   the app data folder (default: the XDG data home's fenkaria folder)\n"
-    "  --package-dir D  the read-only package folder (default: ./package)\n"
-    "  --server URL     the game server for this run, e.g. http://127.0.0.1:8080\n"
-    "  --help           this text\n";
+constexpr const char* kUsage = "usage: fenkaria [options]\n"
+                               "  --seconds S      run S seconds of game time (default 5)\n"
+                               "  --frames N       run N frames instead\n"
+                               "  --data-dir DIR   the app data folder (default: the XDG data home's fenkaria folder)\n"
+                               "  --package-dir D  the read-only package folder (default: ./package)\n"
+                               "  --server URL     the game server for this run, e.g. http://127.0.0.1:8080\n"
+                               "  --help           this text\n";
 
 struct Options {
   double seconds = 5;
@@ -33,8 +32,7 @@ struct Options {
   std::string server;
 };
 
-template <class T>
-bool ParseNumber(std::string_view text, T& out) {
+template <class T> bool ParseNumber(std::string_view text, T& out) {
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
   return error == std::errc() && end == text.data() + text.size();
 }
@@ -53,15 +51,18 @@ int ParseOptions(int argc, char** argv, Options& options) {
     }
     std::string_view value = argv[++i];
     bool ok = true;
-    if (flag == "--seconds") ok = ParseNumber(value, options.seconds) && options.seconds >= 0 && std::isfinite(options.seconds);
-    else if (flag == "--frames") ok = ParseNumber(value, options.frames) && options.frames >= 0;
-    else if (flag == "--data-dir") options.dataDir = value;
-    else if (flag == "--package-dir") options.packageDir = value;
+    if (flag == "--seconds")
+      ok = ParseNumber(value, options.seconds) && options.seconds >= 0 && std::isfinite(options.seconds);
+    else if (flag == "--frames")
+      ok = ParseNumber(value, options.frames) && options.frames >= 0;
+    else if (flag == "--data-dir")
+      options.dataDir = value;
+    else if (flag == "--package-dir")
+      options.packageDir = value;
     else if (flag == "--server") {
       options.server = value;
       ok = value.starts_with("http://") || value.starts_with("https://");
-    }
-    else {
+    } else {
       std::fprintf(stderr, "fenkaria: unknown option %s\n%s", argv[i - 1], kUsage);
       return 2;
     }

@@ -16,8 +16,7 @@
 namespace fk {
 
 namespace {
-template <class T>
-void AddScreen(engine::Scene& scene, engine::Object& canvas, const char* name) {
+template <class T> void AddScreen(engine::Scene& scene, engine::Object& canvas, const char* name) {
   scene.CreateObject(name, &canvas).AddComponent<T>();
 }
 } // namespace

@@ -11,7 +11,8 @@ std::shared_ptr<const Headers> GameData::BuildAuthDict(bool forced) {
   if (forced) authTokenHeader.reset();
   if (authTokenHeader) return authTokenHeader;
   if (User) {
-    authTokenHeader = std::make_shared<const Headers>(Headers{{"Authorization", "Bearer " + User->AuthToken.value_or("")}});
+    authTokenHeader =
+        std::make_shared<const Headers>(Headers{{"Authorization", "Bearer " + User->AuthToken.value_or("")}});
     return authTokenHeader;
   }
   engine::Log::Error("User is null at the time of BuildAuthDict, relog user. \n - Stack Trace = ");

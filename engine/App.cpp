@@ -21,8 +21,7 @@ std::filesystem::path App::DefaultDataDir(const std::string& appName) {
 App::App(AppSettings settings, std::unique_ptr<Device> device)
     : dataDir_(settings.dataDir.empty() ? DefaultDataDir(settings.appName) : settings.dataDir),
       packageDir_(settings.packageDir.empty() ? std::filesystem::path("package") : settings.packageDir),
-      device_(device ? std::move(device) : std::make_unique<HeadlessDevice>()),
-      previous_(g_current) {
+      device_(device ? std::move(device) : std::make_unique<HeadlessDevice>()), previous_(g_current) {
   g_current = this;
 }
 

@@ -18,16 +18,14 @@ using ListenerId = unsigned long long;
 // listeners (itself included) while it runs; the change applies from the next
 // raise. A listener added with an owner is skipped once the owner is destroyed.
 // Removing a listener that is not there does nothing.
-template <class... Args>
-class Event {
+template <class... Args> class Event {
 public:
   using Handler = std::function<void(Args...)>;
 
   ListenerId Add(Handler handler) { return AddListener(std::move(handler), {}, false); }
 
   // `owner` is an Object or a Component.
-  template <class Owner>
-  ListenerId Add(const Owner& owner, Handler handler) {
+  template <class Owner> ListenerId Add(const Owner& owner, Handler handler) {
     return AddListener(std::move(handler), owner.GetLifeToken(), true);
   }
 
@@ -35,11 +33,11 @@ public:
     std::erase_if(listeners_, [id](const Listener& l) { return l.id == id; });
   }
 
-  template <class Owner>
-  void RemoveAll(const Owner& owner) {
+  template <class Owner> void RemoveAll(const Owner& owner) {
     const auto& token = owner.GetLifeToken();
-    std::erase_if(listeners_, [&](const Listener& l) { return l.owned && !l.owner.owner_before(token) &&
-                                                             !token.owner_before(l.owner); });
+    std::erase_if(listeners_, [&](const Listener& l) {
+      return l.owned && !l.owner.owner_before(token) && !token.owner_before(l.owner);
+    });
   }
 
   void Clear() { listeners_.clear(); }

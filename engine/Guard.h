@@ -11,8 +11,7 @@ void LogException(std::string_view where, std::exception_ptr error);
 
 // Runs one entry from the engine into game code: an exception is logged and
 // swallowed so the frame goes on. Returns false when fn threw.
-template <class F>
-bool Guarded(std::string_view where, F&& fn) {
+template <class F> bool Guarded(std::string_view where, F&& fn) {
   try {
     fn();
     return true;

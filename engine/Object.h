@@ -51,24 +51,21 @@ public:
   void DontDestroyOnLoad() { persistent_ = true; }
   bool Persistent() const { return persistent_; }
 
-  template <class T, class... Args>
-  T& AddComponent(Args&&... args) {
+  template <class T, class... Args> T& AddComponent(Args&&... args) {
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *component;
     Attach(std::move(component));
     return ref;
   }
 
-  template <class T>
-  T* GetComponent() const {
+  template <class T> T* GetComponent() const {
     for (const auto& c : components_)
       if (c->IsAlive())
         if (auto* t = dynamic_cast<T*>(c.get())) return t;
     return nullptr;
   }
 
-  template <class T>
-  T* GetComponentInChildren() const {
+  template <class T> T* GetComponentInChildren() const {
     if (auto* t = GetComponent<T>()) return t;
     for (const auto& child : children_)
       if (auto* t = child->GetComponentInChildren<T>()) return t;

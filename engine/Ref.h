@@ -13,8 +13,7 @@ using LifeToken = std::shared_ptr<bool>;
 // A checked weak handle to an object or component. Get() is null once the
 // target has been destroyed (even before its memory is freed at the end of the
 // frame), so code that outlives its target never touches freed memory.
-template <class T>
-class Ref {
+template <class T> class Ref {
 public:
   Ref() = default;
   Ref(std::nullptr_t) {}

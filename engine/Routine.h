@@ -63,15 +63,13 @@ namespace detail {
 double SceneTime(Scene* scene);
 unsigned long long SceneFrame(Scene* scene);
 
-template <class Setup>
-struct WaitAwaiter {
+template <class Setup> struct WaitAwaiter {
   Setup setup;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) { setup(h.promise()); }
   void await_resume() const noexcept {}
 };
-template <class Setup>
-WaitAwaiter(Setup) -> WaitAwaiter<Setup>;
+template <class Setup> WaitAwaiter(Setup) -> WaitAwaiter<Setup>;
 } // namespace detail
 
 inline auto Seconds(double seconds) {

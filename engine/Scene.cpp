@@ -102,8 +102,8 @@ void Scene::DestroyComponentNow(Component& c) {
 void Scene::Destroy(Component& component) {
   if (!component.IsAlive()) return;
   Object& owner = component.GetObject();
-  auto it = std::find_if(owner.components_.begin(), owner.components_.end(),
-                         [&](auto& c) { return c.get() == &component; });
+  auto it =
+      std::find_if(owner.components_.begin(), owner.components_.end(), [&](auto& c) { return c.get() == &component; });
   DestroyComponentNow(component);
   if (it != owner.components_.end()) {
     // The hooks may have added components; find it again before moving it out.
@@ -295,10 +295,18 @@ void Scene::RunRoutines(bool endOfFrame) {
       ready = wait.kind == RoutineWait::Kind::EndOfFrame;
     } else {
       switch (wait.kind) {
-      case RoutineWait::Kind::None: ready = true; break;
-      case RoutineWait::Kind::NextFrame: ready = clock_.frame > wait.frame; break;
-      case RoutineWait::Kind::Seconds: ready = clock_.time + kTimeEpsilon >= wait.wakeTime; break;
-      case RoutineWait::Kind::EndOfFrame: ready = false; break;
+      case RoutineWait::Kind::None:
+        ready = true;
+        break;
+      case RoutineWait::Kind::NextFrame:
+        ready = clock_.frame > wait.frame;
+        break;
+      case RoutineWait::Kind::Seconds:
+        ready = clock_.time + kTimeEpsilon >= wait.wakeTime;
+        break;
+      case RoutineWait::Kind::EndOfFrame:
+        ready = false;
+        break;
       case RoutineWait::Kind::Until:
         if (!Guarded("routine condition", [&] { ready = !wait.until || wait.until(); })) {
           StopRoutine(id);
@@ -328,9 +336,8 @@ void Scene::CancelInvoke(const Component& owner) {
 }
 
 bool Scene::IsInvoking(const Component& owner, std::string_view name) const {
-  return std::any_of(delayedCalls_.begin(), delayedCalls_.end(), [&](const DelayedCall& c) {
-    return c.owner == &owner && c.name == name && c.ownerRef.IsAlive();
-  });
+  return std::any_of(delayedCalls_.begin(), delayedCalls_.end(),
+                     [&](const DelayedCall& c) { return c.owner == &owner && c.name == name && c.ownerRef.IsAlive(); });
 }
 
 void Scene::RunDelayedCalls() {

@@ -8,8 +8,7 @@ namespace engine {
 // The unqualified class name of a type ("fk::BackStackManager" -> "BackStackManager").
 std::string ShortTypeName(const std::type_info& type);
 
-template <class T>
-const std::string& TypeName() {
+template <class T> const std::string& TypeName() {
   static const std::string name = ShortTypeName(typeid(T));
   return name;
 }

@@ -5,7 +5,6 @@
 namespace fk {
 
 // The Profile tab.
-class ProfileScreen : public Screen<ProfileScreen> {
-};
+class ProfileScreen : public Screen<ProfileScreen> {};
 
 } // namespace fk

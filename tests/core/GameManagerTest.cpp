@@ -78,9 +78,7 @@ TEST(GameManagerCreation, SafeAreaFollowsTheNotchTest) {
   } cases[] = {
       {"iPhone12,1", 2160, 1000, 1}, // ratio 2.16
       {"iPhone12,1", 2100, 1000, 1}, // 2.1 inclusive
-      {"iPhone12,1", 2300, 1000, 0},
-      {"Pixel 7", 2160, 1000, 0},
-      {"iPhone8,1", 750, 1334, 0},
+      {"iPhone12,1", 2300, 1000, 0}, {"Pixel 7", 2160, 1000, 0}, {"iPhone8,1", 750, 1334, 0},
   };
   for (const auto& c : cases) {
     test::TempDir dir;

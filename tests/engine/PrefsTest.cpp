@@ -17,8 +17,8 @@
 
 #include "engine/App.h"
 #include "engine/Log.h"
-#include "support/TempDir.h"
 #include "engine/fs/Files.h"
+#include "support/TempDir.h"
 
 namespace engine {
 namespace {

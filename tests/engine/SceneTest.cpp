@@ -193,9 +193,8 @@ TEST(SceneTree, PathsFindAndChildren) {
     const char* path;
     Object* expected;
   } cases[] = {
-      {"/Canvas", &canvas},        {"/Canvas/Panel/Label", &label}, {"Panel/Label", &label},
-      {"Label", &label},           {"/Panel", nullptr},             {"/Canvas/Missing", nullptr},
-      {"", nullptr},
+      {"/Canvas", &canvas}, {"/Canvas/Panel/Label", &label}, {"Panel/Label", &label}, {"Label", &label},
+      {"/Panel", nullptr},  {"/Canvas/Missing", nullptr},    {"", nullptr},
   };
   for (const auto& c : cases) EXPECT_EQ(scene.Find(c.path), c.expected) << c.path;
   EXPECT_EQ(canvas.Find("Panel/Label"), &label);
@@ -240,7 +239,10 @@ TEST(Singletons, PersistentInstanceIsCreatedOnceAndSurvivesSceneLoads) {
 }
 
 TEST(Singletons, PersistentInstanceDoesNotOutliveItsScene) {
-  { Scene first; AudioService::Instance(); }
+  {
+    Scene first;
+    AudioService::Instance();
+  }
   Scene second;
   EXPECT_FALSE(AudioService::HasInstance());
   EXPECT_EQ(AudioService::Instance().GetObject().Path(), "/_AudioService");
