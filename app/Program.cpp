@@ -11,6 +11,7 @@
 #include "engine/App.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/http/HttpClient.h"
 
 namespace fk {
 
@@ -95,7 +96,12 @@ int RunProgram(int argc, char** argv) {
   ComposeStartScene(scene);
   const double step = 1.0 / scene.TargetFrameRate();
   long frames = options.frames >= 0 ? options.frames : std::lround(options.seconds * scene.TargetFrameRate());
-  for (long i = 0; i < frames && !app.QuitRequested(); ++i) scene.Tick(step);
+  for (long i = 0; i < frames && !app.QuitRequested(); ++i) {
+    // Game time is virtual: while requests are out, a frame waits (briefly) for
+    // the network rather than racing ahead of it.
+    if (auto* http = app.HttpClientIfCreated(); http && http->InFlight() > 0) http->WaitForActivity(10);
+    scene.Tick(step);
+  }
   engine::Log::Info(app.QuitRequested() ? "fenkaria: quit requested" : "fenkaria: stopped");
   engine::Log::SetSink(std::move(previousSink));
   return 0;

@@ -1,6 +1,7 @@
 #include "app/StartScene.h"
 
 #include "core/GameManager.h"
+#include "core/api/ClientServerManager.h"
 #include "engine/Scene.h"
 #include "onboarding/DebugConsoleCanvas.h"
 #include "onboarding/SettingScreen.h"
@@ -23,6 +24,7 @@ template <class T> void AddScreen(engine::Scene& scene, engine::Object& canvas, 
 
 void ComposeStartScene(engine::Scene& scene) {
   scene.CreateObject("GameManager").AddComponent<GameManager>();
+  scene.CreateObject("ClientServerManager").AddComponent<ClientServerManager>();
 
   engine::Object& canvas = scene.CreateObject("Canvas");
   AddScreen<SplashCanvas>(scene, canvas, "SplashCanvas");

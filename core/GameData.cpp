@@ -1,21 +1,26 @@
 #include "core/GameData.h"
 
 #include "core/ActionEvents.h"
+#include "engine/App.h"
 #include "engine/Log.h"
+#include "engine/Prefs.h"
+#include "ui/ErrorReporting.h"
 #include "onboarding/SplashCanvas.h"
 #include "ui/BackStackManager.h"
 
 namespace fk {
 
-std::shared_ptr<const Headers> GameData::BuildAuthDict(bool forced) {
+std::shared_ptr<const HeaderMap> GameData::BuildAuthDict(bool forced) {
   if (forced) authTokenHeader.reset();
   if (authTokenHeader) return authTokenHeader;
   if (User) {
     authTokenHeader =
-        std::make_shared<const Headers>(Headers{{"Authorization", "Bearer " + User->AuthToken.value_or("")}});
+        std::make_shared<const HeaderMap>(HeaderMap{{"Authorization", "Bearer " + User->AuthToken.value_or("")}});
     return authTokenHeader;
   }
-  engine::Log::Error("User is null at the time of BuildAuthDict, relog user. \n - Stack Trace = ");
+  const std::string text = "User is null at the time of BuildAuthDict, relog user. \n - Stack Trace = ";
+  engine::Log::Error(text);
+  ErrorReporting::Send(text);
   RelogUser();
   return authTokenHeader;
 }
@@ -49,6 +54,20 @@ void GameData::UpdateUserStats(const Base::User* user) {
 void GameData::CacheAppData(const AppData::RootObject* reply) {
   if (reply) appData = reply->payload;
 }
+
+void GameData::SpendCurrency(int amount) {
+  if (User) {
+    if (User->SoftCurrencyBonus >= amount) {
+      User->SoftCurrencyBonus -= amount;
+    } else {
+      User->SoftCurrency -= amount - User->SoftCurrencyBonus;
+      User->SoftCurrencyBonus = 0;
+    }
+  }
+  engine::App::Get().GetPrefs().SetInt("_user_total_spent", TotalCurrencySpent() + amount);
+}
+
+int GameData::TotalCurrencySpent() const { return engine::App::Get().GetPrefs().GetInt("_user_total_spent", 0); }
 
 void GameData::RelogUser() {
   SplashCanvas* splash = SplashCanvas::Instance();

@@ -6,12 +6,11 @@
 #include <string>
 
 #include "core/UserProfile.h"
+#include "core/api/CSRequestHelper.h"
 #include "core/records/AppData.h"
-#include "core/records/Base.h"
+#include "core/records/BaseRootObject.h"
 
 namespace fk {
-
-using Headers = std::map<std::string, std::string>;
 
 // What the client knows of the logged-in player for the life of the process.
 class GameData {
@@ -23,17 +22,22 @@ public:
 
   // The bearer header of authorised requests: the same map until a forced
   // rebuild. Null when no player is known (which also restarts the login).
-  std::shared_ptr<const Headers> BuildAuthDict(bool forced);
+  std::shared_ptr<const HeaderMap> BuildAuthDict(bool forced);
   bool IsAuthTokenOK() const;
   // Copies a server user record into the profile (created when missing); null does nothing.
   void UpdateUserStats(const Base::User* user);
   void CacheAppData(const AppData::RootObject* reply);
   int HardUserCurrency() const { return User ? User->HardCurrency : 0; }
+  // Local deduction of a story price, bonus currency first; the server's next
+  // user record replaces it.
+  void SpendCurrency(int amount);
+  // The preference "_user_total_spent".
+  int TotalCurrencySpent() const;
   // Restarts the login from the splash screen.
   void RelogUser();
 
 private:
-  std::shared_ptr<const Headers> authTokenHeader;
+  std::shared_ptr<const HeaderMap> authTokenHeader;
 };
 
 } // namespace fk

@@ -7,7 +7,7 @@
 
 #include "core/GameData.h"
 #include "core/LocalSaveGame.h"
-#include "core/records/Base.h"
+#include "core/records/BaseRootObject.h"
 #include "engine/Ref.h"
 #include "engine/Singleton.h"
 

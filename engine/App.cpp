@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/Prefs.h"
+#include "engine/http/CurlHttpClient.h"
 
 namespace engine {
 
@@ -38,6 +39,13 @@ Prefs& App::GetPrefs() {
   if (!prefs_) prefs_ = std::make_unique<Prefs>(dataDir_ / "prefs");
   return *prefs_;
 }
+
+http::HttpClient& App::GetHttpClient() {
+  if (!httpClient_) httpClient_ = std::make_unique<http::CurlHttpClient>();
+  return *httpClient_;
+}
+
+void App::SetHttpClient(std::unique_ptr<http::HttpClient> client) { httpClient_ = std::move(client); }
 
 std::chrono::system_clock::time_point App::Now() const {
   return wallClock_ ? wallClock_() : std::chrono::system_clock::now();

@@ -11,6 +11,9 @@
 namespace engine {
 
 class Prefs;
+namespace http {
+class HttpClient;
+}
 
 struct AppSettings {
   // Names the default app data folder under the XDG data home.
@@ -47,6 +50,12 @@ public:
   // The preferences store, opened on first use under the data folder.
   Prefs& GetPrefs();
 
+  // The HTTP client, a CurlHttpClient made on first use; tests install their own.
+  http::HttpClient& GetHttpClient();
+  void SetHttpClient(std::unique_ptr<http::HttpClient> client);
+  // The client when one exists (the frame loop pumps it), else null.
+  http::HttpClient* HttpClientIfCreated() { return httpClient_.get(); }
+
   // Wall-clock date and time (file stamps, expiry); replaceable in tests.
   std::chrono::system_clock::time_point Now() const;
   void SetWallClock(WallClock clock) { wallClock_ = std::move(clock); }
@@ -65,6 +74,7 @@ private:
   std::filesystem::path packageDir_;
   std::unique_ptr<Device> device_;
   std::unique_ptr<Prefs> prefs_;
+  std::unique_ptr<http::HttpClient> httpClient_;
   WallClock wallClock_;
   bool quitRequested_ = false;
   App* previous_ = nullptr;

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/App.h"
 #include "engine/Guard.h"
 #include "engine/Log.h"
+#include "engine/http/HttpClient.h"
 
 namespace engine {
 
@@ -166,6 +168,7 @@ void Scene::Tick(double deltaTime) {
   RunRoutines(false);
   RunDelayedCalls();
   RunHooks(FramePhase::Tweens);
+  if (auto* client = App::Get().HttpClientIfCreated()) Guarded("http", [&] { client->Pump(); });
   RunHooks(FramePhase::Http);
   RunHooks(FramePhase::EndOfFrame);
   RunRoutines(true);

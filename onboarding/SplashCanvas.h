@@ -4,12 +4,16 @@
 
 namespace fk {
 
-// The boot screen: the application root pushes it at its first frame. The boot
-// sequence itself (services, sign-in, texts, update check, consent, home page)
-// comes with the onboarding screens; until then showing it only logs.
+// The boot screen: the application root pushes it at its first frame. Showing
+// it builds the configuration table and signs in; the rest of the boot
+// (services, texts, update check, consent, home page) comes with the
+// onboarding screens.
 class SplashCanvas : public Screen<SplashCanvas> {
 public:
   void OnScreenInit(const std::vector<std::string>& parameters) override;
+
+  // Posts "auth/join" without authorisation and applies the start-up payload.
+  void AuthUser();
 };
 
 } // namespace fk

@@ -10,6 +10,11 @@ packages=(
   pkg-config
   libgtest-dev
   libgmock-dev
+  libbenchmark-dev
+  libsimdjson-dev
+  libcurl4-openssl-dev
+  libcpp-httplib-dev
+  libicu-dev
   locales
 )
 

@@ -1,5 +1,6 @@
 #include "ui/BackStackManager.h"
 
+#include "core/GameManager.h"
 #include "engine/Log.h"
 
 namespace fk {
@@ -41,6 +42,19 @@ CustomCanvasSceneObject* BackStackManager::PeekScene() const {
   for (auto it = stack_.rbegin(); it != stack_.rend(); ++it)
     if (auto* s = it->Get()) return s;
   return nullptr;
+}
+
+void BackStackManager::AddCallbackList(const std::vector<Callback>* newCallbacksList) {
+  if (!newCallbacksList) return;
+  callbacksList.insert(callbacksList.end(), newCallbacksList->begin(), newCallbacksList->end());
+  if (!_isInsideCallbackPopup) ConsumeOneCallback();
+}
+
+void BackStackManager::ConsumeOneCallback() {
+  if (callbacksList.empty()) return;
+  Callback callback = std::move(callbacksList.back());
+  callbacksList.pop_back();
+  if (GameManager* root = GameManager::Instance()) root->CheckOneCallback(callback);
 }
 
 } // namespace fk

@@ -14,9 +14,13 @@ public:
     blocking = shouldUIBlock;
   }
 
+  // The transient network-error banner; the pipeline shows it when a request is abandoned.
+  void ShowErrorNetwork();
+
   bool isLoading = false;
   bool splashShown = false;
   bool blocking = false;
+  int errorNetworkShown = 0;
 };
 
 } // namespace fk

@@ -7,6 +7,7 @@
 #include "core/ActionEvents.h"
 #include "core/GameManager.h"
 #include "engine/App.h"
+#include "engine/Prefs.h"
 #include "engine/Scene.h"
 #include "onboarding/SplashCanvas.h"
 #include "social/HomePageCanvas.h"
@@ -278,15 +279,21 @@ TEST(GameDataUser, UpdateUserStatsCopiesTheRecord) {
 TEST_F(GameManagerTest, ShouldShowBadgeLooksForAnyActiveGiftOrVideoReward) {
   EXPECT_FALSE(Root().ShouldShowBadge()); // nothing cached before sign-in
   using namespace AppData;
+  auto item = [](std::vector<bool> gifts, std::vector<bool> videos) {
+    OffersItem i;
+    for (bool active : gifts) i.gifts.emplace_back().is_active = active;
+    for (bool active : videos) i.videoRewards.emplace_back().is_active = active;
+    return i;
+  };
   struct Case {
     std::vector<OffersItem> items;
     bool expected;
   } cases[] = {
       {{}, false},
-      {{OffersItem{}, OffersItem{}}, false},
-      {{OffersItem{"a", "bank", {Gift{1, false}}, {VideoReward{2, false}}}}, false},
-      {{OffersItem{"a", "bank", {}, {}}, OffersItem{"b", "bank", {Gift{1, true}}, {}}}, true},
-      {{OffersItem{"a", "bank", {Gift{1, false}}, {VideoReward{2, true}}}}, true},
+      {{item({}, {}), item({}, {})}, false},
+      {{item({false}, {false})}, false},
+      {{item({}, {}), item({true}, {})}, true},
+      {{item({false}, {true})}, true},
   };
   for (const auto& c : cases) {
     RootObject reply;
@@ -294,6 +301,57 @@ TEST_F(GameManagerTest, ShouldShowBadgeLooksForAnyActiveGiftOrVideoReward) {
     Root().gameData->CacheAppData(&reply);
     EXPECT_EQ(Root().ShouldShowBadge(), c.expected);
   }
+}
+
+TEST_F(GameManagerTest, SpendCurrencyTakesTheBonusFirstAndCountsTheTotal) {
+  struct Case {
+    int bonus, soft, amount;
+    int expectedBonus, expectedSoft;
+  } cases[] = {
+      {10, 100, 30, 0, 80},
+      {50, 100, 30, 20, 100},
+      {30, 100, 30, 0, 100},
+  };
+  GameData& data = *Root().gameData;
+  int total = 0;
+  for (const auto& c : cases) {
+    Base::User user;
+    user.soft_currency = c.soft;
+    user.soft_currency_bonus = c.bonus;
+    data.UpdateUserStats(&user);
+    data.SpendCurrency(c.amount);
+    total += c.amount;
+    EXPECT_EQ(data.User->SoftCurrencyBonus, c.expectedBonus);
+    EXPECT_EQ(data.User->SoftCurrency, c.expectedSoft);
+    EXPECT_EQ(data.TotalCurrencySpent(), total);
+  }
+  engine::Prefs reopened(app.DataDir() / "prefs");
+  EXPECT_EQ(reopened.GetInt("_user_total_spent"), total);
+}
+
+TEST(ActionEventsTest, EveryRaiseReachesItsOwnEvent) {
+  struct Case {
+    engine::Event<>& event;
+    void (*raise)();
+  } cases[] = {
+      {ActionEvents::OnLoginPlayer, ActionEvents::LoginPlayer},
+      {ActionEvents::OnLogoutPlayer, ActionEvents::LogoutPlayer},
+      {ActionEvents::OnLanguageChanged, ActionEvents::LanguageChanged},
+      {ActionEvents::OnUserDeleted, ActionEvents::DeleteUser},
+      {ActionEvents::OnCurrencyAmountUpdated, ActionEvents::CurrencyAmountUpdated},
+      {ActionEvents::OnGameLoadedCompletely, ActionEvents::GameLoadedCompletely},
+      {ActionEvents::OnProfileCountersUpdated, ActionEvents::ProfileCountersUpdated},
+  };
+  for (auto& c : cases) c.raise(); // nobody listens: nothing happens
+  std::vector<int> counts(std::size(cases));
+  std::vector<engine::ListenerId> ids;
+  for (std::size_t i = 0; i < std::size(cases); ++i) ids.push_back(cases[i].event.Add([&counts, i] { ++counts[i]; }));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    cases[i].raise();
+    EXPECT_EQ(counts[i], 1) << i;
+  }
+  EXPECT_EQ(counts, std::vector<int>(std::size(cases), 1));
+  for (std::size_t i = 0; i < std::size(cases); ++i) cases[i].event.Remove(ids[i]);
 }
 
 TEST(GameManagerResponses, ErrorRetryNeverRetries) {

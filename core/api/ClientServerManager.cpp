@@ -1,0 +1,193 @@
+#include "core/api/ClientServerManager.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "core/ActionEvents.h"
+#include "core/Config.h"
+#include "core/GameManager.h"
+#include "engine/App.h"
+#include "engine/Log.h"
+#include "engine/Routine.h"
+#include "ui/BackStackManager.h"
+#include "ui/ErrorReporting.h"
+#include "ui/LoadingPanel.h"
+
+namespace fk {
+
+namespace {
+
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  return text;
+}
+
+bool Contains(const std::string& text, const char* needle) { return text.find(needle) != std::string::npos; }
+
+std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
+  if (from.empty()) return text;
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
+
+void ShowErrorNetwork() {
+  if (auto* panel = LoadingPanel::Instance()) panel->ShowErrorNetwork();
+}
+
+engine::Routine SendAfter(std::function<void()> send, double delaySeconds) {
+  co_await engine::Seconds(delaySeconds);
+  send();
+}
+
+} // namespace
+
+std::string ClientServerManager::ValidateMethod(const std::string& method) {
+  if (method.empty()) {
+    engine::Log::Error("Request Method should not be NULL!!!");
+    throw RequestMethodError(RequestMethodError::Kind::InvalidOperation, "Request Method should not be NULL!!!");
+  }
+  std::string verb = method;
+  std::transform(verb.begin(), verb.end(), verb.begin(), [](unsigned char c) { return std::toupper(c); });
+  if (verb == "GET" || verb == "POST" || verb == "PUT" || verb == "DELETE") return verb;
+  if (verb == "HEAD" || verb == "OPTIONS" || verb == "TRACE" || verb == "CONNECT")
+    throw RequestMethodError(RequestMethodError::Kind::NotSupported, "Specified Method not Supported!!!");
+  throw RequestMethodError(RequestMethodError::Kind::Format, "Unidentified Request Method!!!");
+}
+
+void ClientServerManager::StartSend(std::shared_ptr<Call> call, double delaySeconds) {
+  ClientServerManager* host = Instance();
+  if (!host) {
+    engine::Log::Error("@@@ ClientServerManager is missing from the scene: " + call->request.Uri + " not sent");
+    return;
+  }
+  host->StartRoutine(SendAfter([call] { Send(call); }, delaySeconds));
+}
+
+void ClientServerManager::Send(const std::shared_ptr<Call>& call) {
+  const CSRequestHelper& r = call->request;
+  engine::http::Request request;
+  request.url = r.Uri;
+  request.method = call->method;
+  request.connectTimeoutSeconds = r.Timeout;
+  if (r.Headers)
+    for (const auto& [name, value] : *r.Headers) request.headers.emplace_back(name, value);
+  if (call->method != "GET") {
+    request.body = r.BodyString;
+    request.headers.emplace_back("Content-Type", "application/json; charset=UTF-8");
+  }
+  engine::Log::Info("@@@ " + call->method + " " + r.Uri);
+  engine::App::Get().GetHttpClient().Send(std::move(request),
+                                           [call](const engine::http::Response& response) { OnCompleted(call, response); });
+}
+
+bool ClientServerManager::IsMalformed(const engine::http::Response& response) {
+  if (!response.hasReply) return true;
+  auto types = response.HeaderValues("Content-Type");
+  if (types.empty()) return true;
+  std::string body = Lower(response.body);
+  if (body.empty()) return true;
+  bool json = std::any_of(types.begin(), types.end(), [](const std::string& t) { return t == "application/json"; });
+  return !json && Contains(body, "<html") && Contains(body, "<iframe") && Contains(body, "miner");
+}
+
+void ClientServerManager::ReplaceAddressWithFallback(CSRequestHelper& request, int attempt) {
+  if (!request.UriCopy) request.UriCopy = request.Uri;
+  GameManager* root = GameManager::Instance();
+  if (!root || !root->gameData || !root->gameData->appData) return;
+  const std::string base = Config::GetString("apiUrlBase");
+  // The entries name the base URL without its scheme; the base's own scheme
+  // (https in every shipped configuration) goes in front.
+  const std::string scheme = base.starts_with("http://") ? "http://" : "https://";
+  for (const auto& entry : root->gameData->appData->config.fallback.api)
+    if (entry.attempt == attempt) request.Uri = ReplaceAll(*request.UriCopy, base, scheme + entry.url);
+}
+
+void ClientServerManager::Retry(const std::shared_ptr<Call>& call, int attempt) {
+  ReplaceAddressWithFallback(call->request, attempt);
+  engine::Log::Info("Retrying.. => " + call->request.Uri);
+  StartSend(call, Config::GetFloat("retryDelay"));
+}
+
+void ClientServerManager::OnCompleted(const std::shared_ptr<Call>& call, const engine::http::Response& response) {
+  CSRequestHelper& r = call->request;
+  const bool malformed = IsMalformed(response);
+
+  if (malformed || response.error) {
+    if (r.retryCounter > 0) {
+      --r.retryCounter;
+      Retry(call, 6 - r.retryCounter);
+      return;
+    }
+    if (malformed) ErrorReporting::Send(r, &response, "Malformed Response = ");
+    ShowErrorNetwork();
+    return;
+  }
+
+  const int status = response.status;
+  const bool proxyPage = status == 400 && Contains(response.body, "<html") && Contains(response.body, "cloudflare") &&
+                         Contains(response.body, "400");
+  if (status >= 500 || (status >= 403 && status <= 405) || proxyPage) {
+    if (r.retryCounter <= 0) {
+      ErrorReporting::Send(r, &response, "Server error");
+      ShowErrorNetwork();
+      return;
+    }
+    const int oldCounter = r.retryCounter;
+    Retry(call, 6 - oldCounter);
+    engine::Log::Info("Retrying... " + std::to_string(oldCounter - 1));
+    r.retryCounter = oldCounter - 1;
+    return;
+  }
+
+  if (status == 401) {
+    ActionEvents::LogoutPlayer();
+    return;
+  }
+
+  if (ParseResponseWithCallback(*call, response)) StartSend(call, Config::GetFloat("retryDelay"));
+}
+
+bool ClientServerManager::ParseResponseWithCallback(Call& call, const engine::http::Response& response) {
+  CSRequestHelper& r = call.request;
+  const std::string& body = response.body;
+  // No stack traces in this build: the labels stay so the report reads the same.
+  auto failed = [&](const std::exception& error) {
+    std::string message = error.what();
+    engine::Log::Error("ClientServerManager error: " + message + "\nStacktrace: ");
+    ErrorReporting::Send(r, response.status, "Scripting error: " + message + "\nStack trace", &body);
+    ShowErrorNetwork();
+    return false;
+  };
+  // A mapping failure is retried like a transport failure while the budget lasts.
+  auto retryOrFail = [&](const std::exception& error) {
+    if (r.retryCounter <= 0) return failed(error);
+    --r.retryCounter;
+    ReplaceAddressWithFallback(r, 6 - r.retryCounter);
+    engine::Log::Info("Retrying.. => " + r.Uri);
+    return true;
+  };
+  try {
+    call.handle(body, response.status);
+  } catch (const engine::json::ParseError& error) {
+    return retryOrFail(error);
+  } catch (const std::invalid_argument& error) {
+    return retryOrFail(error);
+  } catch (const std::exception& error) {
+    return failed(error);
+  } catch (...) {
+    return failed(std::runtime_error("unknown exception"));
+  }
+
+  // The reply's server commands go to the callback queue; nothing here may
+  // fail the request, which is done.
+  try {
+    auto envelope = engine::json::Read<BaseRootObject>(body);
+    BackStackManager::Instance().AddCallbackList(&envelope.callbacks);
+  } catch (...) {
+  }
+  engine::Log::Info("Succeeded => " + r.Uri);
+  return false;
+}
+
+} // namespace fk

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+
+#include "core/api/CSRequestHelper.h"
+#include "engine/Singleton.h"
+#include "engine/http/HttpClient.h"
+#include "engine/json/Json.h"
+
+namespace fk {
+
+// A verb the pipeline does not send; nothing goes out.
+class RequestMethodError : public std::runtime_error {
+public:
+  enum class Kind { InvalidOperation, NotSupported, Format };
+  RequestMethodError(Kind kind, const std::string& message) : std::runtime_error(message), kind(kind) {}
+  Kind kind;
+};
+
+// The request pipeline: sends a request, sorts the outcome, retries failures on
+// a budget with a delay and a fallback host per attempt, maps a usable reply
+// onto the reply type, calls the handler with it and the HTTP status, then
+// queues the reply's callbacks. A component of the start scene: the sends and
+// their delays are routines on it.
+class ClientServerManager : public engine::SceneSingleton<ClientServerManager> {
+public:
+  template <class T>
+  using Handler = std::function<void(const T& reply, int status)>;
+
+  // T is std::string (the raw body) or a reply record derived from BaseRootObject.
+  // Throws RequestMethodError for a verb it does not send.
+  template <class T>
+  static void SendServerCall(CSRequestHelper request, Handler<T> handler) {
+    auto call = std::make_shared<Call>();
+    call->request = std::move(request);
+    call->method = ValidateMethod(call->request.Method);
+    call->request.Method = call->method;
+    call->handle = [handler = std::move(handler)](const std::string& body, int status) {
+      if constexpr (std::is_same_v<T, std::string>) {
+        if (handler) handler(body, status);
+      } else {
+        T reply = engine::json::Read<T>(body);
+        if (handler) handler(reply, status);
+      }
+    };
+    StartSend(std::move(call), 0);
+  }
+
+  // Upper-cases and checks the verb; throws RequestMethodError.
+  static std::string ValidateMethod(const std::string& method);
+
+  // Points the request at the fallback host of `attempt` from the cached start-up payload.
+  static void ReplaceAddressWithFallback(CSRequestHelper& request, int attempt);
+
+  // A reply the pipeline treats like a transport failure.
+  static bool IsMalformed(const engine::http::Response& response);
+
+private:
+  struct Call {
+    CSRequestHelper request;
+    std::string method;
+    // Maps the body onto the reply type and runs the handler.
+    std::function<void(const std::string& body, int status)> handle;
+  };
+
+  static void StartSend(std::shared_ptr<Call> call, double delaySeconds);
+  static void Send(const std::shared_ptr<Call>& call);
+  static void OnCompleted(const std::shared_ptr<Call>& call, const engine::http::Response& response);
+  // Returns whether to send again.
+  static bool ParseResponseWithCallback(Call& call, const engine::http::Response& response);
+  static void Retry(const std::shared_ptr<Call>& call, int attempt);
+};
+
+} // namespace fk

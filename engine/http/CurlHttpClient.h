@@ -1,0 +1,74 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/http/HttpClient.h"
+
+namespace engine::http {
+
+// The real client: libcurl's multi interface, driven by Pump on the main
+// thread (no threads, no locks). Every request gets a fresh easy handle.
+//
+// Fixed behaviour of every transfer:
+// - TLS peer and host verification always on; there is no way to turn it off.
+// - Only http and https, for the first URL and for redirects.
+// - Redirects are followed, at most 5; the response is the final one (its
+//   status, headers and body only). A sixth redirect is an error.
+// - No cookie engine, no cache, no HSTS or alt-svc files.
+// - Compressed replies (gzip, deflate, br, ...) are asked for and decoded.
+// - Stall limit: a transfer moving less than 1 byte/s for 60 s in a row fails
+//   with a time-out, so nothing hangs forever. There is no total time limit
+//   (a slow but moving download goes on); connecting is limited by
+//   Request::connectTimeoutSeconds (0 or less: curl's own default).
+// - Headers go as given; curl adds none of its own beyond Host, Accept: */*,
+//   Accept-Encoding and Content-Length. A header whose name or value holds a
+//   line break is dropped (and logged by name) so it cannot inject others.
+// - Bodies are sent for every verb but GET and HEAD, binary-safe, always
+//   with a Content-Length (0 for an empty body).
+class CurlHttpClient : public HttpClient {
+public:
+  struct Options {
+    long lowSpeedLimitBytesPerSecond = 1;
+    long lowSpeedTimeSeconds = 60;
+  };
+
+  CurlHttpClient();
+  explicit CurlHttpClient(Options options);
+  // Frees every transfer without running its completion.
+  ~CurlHttpClient() override;
+  CurlHttpClient(const CurlHttpClient&) = delete;
+  CurlHttpClient& operator=(const CurlHttpClient&) = delete;
+
+  RequestId Send(Request request, Completion completion) override;
+  void Cancel(RequestId id) override;
+  void Pump() override;
+  std::size_t InFlight() const override { return transfers_.size(); }
+  void WaitForActivity(int milliseconds) override;
+
+private:
+  struct Transfer;
+  struct Finished {
+    RequestId id;
+    Completion completion;
+    Response response;
+    bool cancelled = false;
+  };
+
+  void Finish(Transfer& transfer, int result);
+  void Fail(RequestId id, Completion completion, std::string message);
+
+  Options options_;
+  void* multi_ = nullptr; // CURLM*
+  std::map<RequestId, std::unique_ptr<Transfer>> transfers_;
+  // Finished transfers whose completions have not run yet: the ones of the
+  // current Pump, and requests that failed before they started (they still
+  // complete on the next Pump, never inside Send).
+  std::vector<Finished> ready_;
+  std::vector<Finished> completing_;
+  RequestId nextId_ = 1;
+  bool pumping_ = false;
+};
+
+} // namespace engine::http

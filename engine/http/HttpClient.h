@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace engine::http {
+
+struct Request {
+  std::string url;    // absolute
+  std::string method; // "GET", "POST", "PUT", "DELETE"
+  std::vector<std::pair<std::string, std::string>> headers;
+  std::string body;
+  int connectTimeoutSeconds = 60;
+};
+
+struct Response {
+  bool hasReply = false;    // a status line arrived
+  bool error = false;       // the transfer ended in the client's error state
+  std::string errorMessage; // a time-out's message says "timeout"
+  int status = 0;
+  // Every header as received, in order; names as the server sent them.
+  std::vector<std::pair<std::string, std::string>> headers;
+  std::string body;
+
+  // Every value of a header, compared without regard to case (repeated headers give several).
+  std::vector<std::string> HeaderValues(std::string_view name) const;
+};
+
+using RequestId = unsigned long long;
+using Completion = std::function<void(const Response&)>;
+
+// The HTTP client. Send returns at once; completions run later, on the main
+// thread, inside Pump (which the frame loop calls once per frame).
+class HttpClient {
+public:
+  virtual ~HttpClient() = default;
+  virtual RequestId Send(Request request, Completion completion) = 0;
+  // Drops a request; its completion never runs.
+  virtual void Cancel(RequestId id) = 0;
+  // Moves transfers on and runs the completions of the finished ones.
+  virtual void Pump() = 0;
+  virtual std::size_t InFlight() const = 0;
+  // Waits up to `milliseconds` for network activity (tests spinning frames
+  // against a real server use it instead of a busy loop); never used for pacing.
+  virtual void WaitForActivity(int milliseconds) { (void)milliseconds; }
+};
+
+} // namespace engine::http

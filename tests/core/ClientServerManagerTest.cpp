@@ -1,0 +1,413 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/ActionEvents.h"
+#include "core/Config.h"
+#include "core/GameManager.h"
+#include "core/api/ClientServerManager.h"
+#include "core/api/RestApi.h"
+#include "core/records/AppData.h"
+#include "engine/App.h"
+#include "engine/Scene.h"
+#include "support/Pump.h"
+#include "support/TempDir.h"
+#include "testserver/TestServer.h"
+#include "ui/BackStackManager.h"
+#include "ui/LoadingPanel.h"
+
+using namespace fk;
+using testserver::Reply;
+using Fault = testserver::Reply::Fault;
+
+namespace {
+
+constexpr const char* kBasePath = "/fenkaria/native/";
+
+struct Outcome {
+  int calls = 0;
+  int status = -1;
+  std::string text;
+  BaseRootObject record;
+};
+
+class PipelineTest : public ::testing::Test {
+protected:
+  PipelineTest() : app(Settings(dir)) {
+    server.Start();
+    Config::SetServerUrl(server.BaseUrl());
+    // What the pipeline works with, without the screens (the splash would sign in).
+    scene.CreateObject("GameManager").AddComponent<GameManager>();
+    scene.CreateObject("ClientServerManager").AddComponent<ClientServerManager>();
+    scene.CreateObject("LoadingPanel").AddComponent<LoadingPanel>();
+  }
+  ~PipelineTest() override {
+    Config::SetServerUrl("");
+    ActionEvents::OnLogoutPlayer.Clear();
+  }
+  static engine::AppSettings Settings(const test::TempDir& dir) {
+    engine::AppSettings settings;
+    settings.dataDir = dir.Path();
+    return settings;
+  }
+
+  std::string Url(const std::string& endpoint) const { return RestApi::API_BASE_URL() + endpoint; }
+  std::string FallbackUrl(int attempt) const {
+    return "127.0.0.1:" + std::to_string(server.Port()) + "/a" + std::to_string(attempt) + kBasePath;
+  }
+  // Caches a start-up payload whose fallback list sends attempt n to /a<n>/.
+  void CacheFallbacks(const std::vector<int>& attempts) {
+    AppData::RootObject reply;
+    for (int attempt : attempts) reply.payload.config.fallback.api.push_back({attempt, FallbackUrl(attempt)});
+    GameManager::Instance()->gameData->CacheAppData(&reply);
+  }
+
+  CSRequestHelper Request(const std::string& endpoint, const std::string& method = "GET") {
+    CSRequestHelper request;
+    request.Uri = Url(endpoint);
+    request.Method = method;
+    return request;
+  }
+
+  void SendRecord(CSRequestHelper request, Outcome& out) {
+    ClientServerManager::SendServerCall<BaseRootObject>(std::move(request), [&out](const BaseRootObject& r, int s) {
+      ++out.calls;
+      out.status = s;
+      out.record = r;
+    });
+  }
+  void SendText(CSRequestHelper request, Outcome& out) {
+    ClientServerManager::SendServerCall<std::string>(std::move(request), [&out](const std::string& t, int s) {
+      ++out.calls;
+      out.status = s;
+      out.text = t;
+    });
+  }
+
+  std::vector<std::string> Paths() const {
+    std::vector<std::string> paths;
+    for (const auto& r : server.Requests())
+      if (r.path.find("logs/track/critical") == std::string::npos) paths.push_back(r.path);
+    return paths;
+  }
+  std::vector<testserver::RecordedRequest> Reports() const { return server.RequestsTo("/fenkaria/native/logs/track/critical"); }
+  int Banners() const { return LoadingPanel::Instance()->errorNetworkShown; }
+
+  test::TempDir dir;
+  engine::App app;
+  testserver::TestServer server;
+  engine::Scene scene;
+};
+
+} // namespace
+
+TEST_F(PipelineTest, SendsHeadersAndBodyAndHandsTheRecordOver) {
+  server.Route("PUT", "/fenkaria/native/users/current/profile",
+               {Reply::Json(R"({"status":"OK","errors":{"messages":[{"code":"E1","message":"m"}]}})")});
+  auto request = Request("users/current/profile", "put");
+  request.Headers = std::make_shared<const HeaderMap>(HeaderMap{{"Authorization", "Bearer abc"}});
+  request.BodyString = R"({"username":"Ana"})";
+  Outcome out;
+  SendRecord(request, out);
+  ASSERT_TRUE(test::RunUntil(scene, [&] { return out.calls > 0; }));
+  test::RunUntilIdle(scene);
+  EXPECT_EQ(out.calls, 1);
+  EXPECT_EQ(out.status, 200);
+  EXPECT_EQ(out.record.status, "OK");
+  ASSERT_EQ(out.record.errors.messages.size(), 1u);
+  auto sent = server.Requests().at(0);
+  EXPECT_EQ(sent.method, "PUT");
+  EXPECT_EQ(sent.Header("Authorization"), "Bearer abc");
+  EXPECT_EQ(sent.Header("Content-Type"), "application/json; charset=UTF-8");
+  EXPECT_EQ(sent.body, R"({"username":"Ana"})");
+}
+
+TEST_F(PipelineTest, GetCarriesNoBodyAndNoContentTypeAndUnauthorisedRequestsNoHeader) {
+  server.Route("GET", "/fenkaria/native/quests", {Reply::Json("{}")});
+  Outcome out;
+  auto request = Request("quests");
+  request.BodyString = "ignored";
+  SendText(request, out);
+  ASSERT_TRUE(test::RunUntil(scene, [&] { return out.calls > 0; }));
+  auto sent = server.Requests().at(0);
+  EXPECT_EQ(sent.Header("Content-Type"), "");
+  EXPECT_EQ(sent.Header("Authorization"), "");
+  EXPECT_EQ(sent.body, "");
+}
+
+TEST_F(PipelineTest, TransportFailuresRetryOnFallbacksTwoToSix) {
+  CacheFallbacks({1, 2, 3, 4, 5, 6});
+  server.Route("GET", "/fenkaria/native/quests", {Reply::WithFault(Fault::Drop)});
+  for (int attempt = 1; attempt <= 5; ++attempt)
+    server.Route("GET", "/a" + std::to_string(attempt) + "/fenkaria/native/quests", {Reply::WithFault(Fault::Drop)});
+  server.Route("GET", "/a6/fenkaria/native/quests", {Reply::Json(R"({"status":"OK"})")});
+  Outcome out;
+  SendRecord(Request("quests"), out);
+  ASSERT_TRUE(test::RunUntil(scene, [&] { return out.calls > 0; }));
+  test::RunUntilIdle(scene);
+  EXPECT_EQ(Paths(), (std::vector<std::string>{"/fenkaria/native/quests", "/a2/fenkaria/native/quests",
+                                               "/a3/fenkaria/native/quests", "/a4/fenkaria/native/quests",
+                                               "/a5/fenkaria/native/quests", "/a6/fenkaria/native/quests"}));
+  EXPECT_EQ(out.calls, 1);
+  EXPECT_EQ(out.record.status, "OK");
+  EXPECT_EQ(Banners(), 0);
+}
+
+TEST_F(PipelineTest, ServerErrorsRetryOnFallbacksOneToFiveThenGiveUp) {
+  CacheFallbacks({1, 2, 3, 4, 5, 6});
+  server.Route("GET", "/fenkaria/native/quests", {Reply::Status(503)});
+  for (int attempt = 1; attempt <= 6; ++attempt)
+    server.Route("GET", "/a" + std::to_string(attempt) + "/fenkaria/native/quests", {Reply::Status(503)});
+  Outcome out;
+  SendRecord(Request("quests"), out);
+  test::RunUntilIdle(scene);
+  EXPECT_EQ(Paths(), (std::vector<std::string>{"/fenkaria/native/quests", "/a1/fenkaria/native/quests",
+                                               "/a2/fenkaria/native/quests", "/a3/fenkaria/native/quests",
+                                               "/a4/fenkaria/native/quests", "/a5/fenkaria/native/quests"}));
+  EXPECT_EQ(out.calls, 0);
+  EXPECT_EQ(Banners(), 1);
+  auto reports = Reports();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].body.find("Error Type: Server error"), std::string::npos) << reports[0].body;
+  EXPECT_NE(reports[0].body.find("Status Code: 503"), std::string::npos);
+}
+
+TEST_F(PipelineTest, RetriesWaitTheRetryDelayInGameTime) {
+  server.Route("GET", "/fenkaria/native/quests", {Reply::Status(500), Reply::Json("{}")});
+  Outcome out;
+  SendRecord(Request("quests"), out);
+  ASSERT_TRUE(test::RunUntil(scene, [&] { return server.Requests().size() == 1; }));
+  const double failedAt = scene.Time();
+  ASSERT_TRUE(test::RunUntil(scene, [&] { return server.Requests().size() == 2; }));
+  EXPECT_GE(scene.Time() - failedAt, 5.0 - 1e-6);
+  EXPECT_LT(scene.Time() - failedAt, 5.5);
+  ASSERT_TRUE(test::RunUntil(scene, [&] { return out.calls > 0; }));
+}
+
+TEST_F(PipelineTest, StatusTable) {
+  struct Case {
+    const char* name;
+    std::vector<Reply> replies;
+    int sends;   // requests that reach the server
+    int calls;   // handler calls
+    int status;  // status the handler saw
+    int banners;
+  } cases[] = {
+      {"400 with a JSON body goes to the handler", {Reply::Json(R"({"status":"FAILED"})", 400)}, 1, 1, 400, 0},
+      {"the proxy's 400 page is retried", {Reply::WithFault(Fault::ProxyHtml400), Reply::Json("{}")}, 2, 1, 200, 0},
+      {"404 is retried", {Reply::Status(404), Reply::Json("{}")}, 2, 1, 200, 0},
+      {"402 goes to the handler", {Reply::Json("{}", 402)}, 1, 1, 402, 0},
+      {"empty body is retried", {Reply::WithFault(Fault::EmptyBody), Reply::Json("{}")}, 2, 1, 200, 0},
+      {"missing Content-Type is retried", {Reply::WithFault(Fault::NoContentType), Reply::Json("{}")}, 2, 1, 200, 0},
+      {"invalid JSON is retried for a record", {Reply::WithFault(Fault::InvalidJson), Reply::Json("{}")}, 2, 1, 200, 0},
+      {"empty body every time gives up", {Reply::WithFault(Fault::EmptyBody)}, 6, 0, -1, 1},
+  };
+  int expectedBanners = 0;
+  for (const auto& c : cases) {
+    server.ClearRequests();
+    std::string path = std::string("case/") + std::to_string(&c - cases);
+    server.Route("GET", kBasePath + path, c.replies);
+    Outcome out;
+    SendRecord(Request(path), out);
+    test::RunUntilIdle(scene);
+    expectedBanners += c.banners;
+    EXPECT_EQ(static_cast<int>(Paths().size()), c.sends) << c.name;
+    EXPECT_EQ(out.calls, c.calls) << c.name;
+    EXPECT_EQ(out.status, c.status) << c.name;
+    EXPECT_EQ(Banners(), expectedBanners) << c.name;
+  }
+}
+
+TEST_F(PipelineTest, InvalidJsonGoesToATextHandlerUnchanged) {
+  server.Route("GET", "/fenkaria/native/translations/i18n/files/fr-FR", {Reply::WithFault(Fault::InvalidJson)});
+  Outcome out;
+  SendText(Request("translations/i18n/files/fr-FR"), out);
+  test::RunUntilIdle(scene);
+  EXPECT_EQ(Paths().size(), 1u);
+  EXPECT_EQ(out.calls, 1);
+  EXPECT_EQ(out.text, "{not json");
+}
+
+TEST_F(PipelineTest, UnauthorisedRaisesLogoutAndEnds) {
+  int logouts = 0;
+  ActionEvents::OnLogoutPlayer.Add([&] { ++logouts; });
+  server.Route("GET", "/fenkaria/native/quests", {Reply::Json(R"({"callbacks":[{"type":"toonFX"}]})", 401)});
+  Outcome out;
+  SendRecord(Request("quests"), out);
+  test::RunUntilIdle(scene);
+  EXPECT_EQ(logouts, 1);
+  EXPECT_EQ(out.calls, 0);
+  EXPECT_EQ(Paths().size(), 1u);
+  EXPECT_EQ(Banners(), 0);
+  EXPECT_TRUE(BackStackManager::Instance().callbacksList.empty());
+}
+
+TEST_F(PipelineTest, WithoutFallbacksRetriesGoToTheCallersUrl) {
+  server.Route("GET", "/fenkaria/native/quests", {Reply::Status(503), Reply::WithFault(Fault::Drop), Reply::Json("{}")});
+  Outcome out;
+  SendRecord(Request("quests"), out);
+  test::RunUntilIdle(scene);
+  EXPECT_EQ(Paths(), (std::vector<std::string>(3, "/fenkaria/native/quests")));
+  EXPECT_EQ(out.calls, 1);
+}
+
+TEST_F(PipelineTest, TheLaterOfTwoEntriesForOneAttemptWins) {
+  AppData::RootObject reply;
+  reply.payload.config.fallback.api = {{1, FallbackUrl(7)}, {1, FallbackUrl(8)}};
+  GameManager::Instance()->gameData->CacheAppData(&reply);
+  server.Route("GET", "/fenkaria/native/quests", {Reply::Status(503)});
+  server.Route("GET", "/a8/fenkaria/native/quests", {Reply::Json("{}")});
+  Outcome out;
+  SendRecord(Request("quests"), out);
+  test::RunUntilIdle(scene);
+  EXPECT_EQ(Paths(), (std::vector<std::string>{"/fenkaria/native/quests", "/a8/fenkaria/native/quests"}));
+  EXPECT_EQ(out.calls, 1);
+}
+
+TEST_F(PipelineTest, UnsupportedVerbsFailBeforeSending) {
+  struct Case {
+    const char* method;
+    RequestMethodError::Kind kind;
+    const char* message;
+  } cases[] = {
+      {"", RequestMethodError::Kind::InvalidOperation, "Request Method should not be NULL!!!"},
+      {"head", RequestMethodError::Kind::NotSupported, "Specified Method not Supported!!!"},
+      {"OPTIONS", RequestMethodError::Kind::NotSupported, "Specified Method not Supported!!!"},
+      {"patch", RequestMethodError::Kind::Format, "Unidentified Request Method!!!"},
+  };
+  for (const auto& c : cases) {
+    try {
+      Outcome out;
+      SendRecord(Request("quests", c.method), out);
+      ADD_FAILURE() << c.method << " was accepted";
+    } catch (const RequestMethodError& e) {
+      EXPECT_EQ(e.kind, c.kind) << c.method;
+      EXPECT_STREQ(e.what(), c.message);
+    }
+  }
+  test::RunUntilIdle(scene);
+  EXPECT_TRUE(server.Requests().empty());
+}
+
+TEST_F(PipelineTest, TheHandlerRunsBeforeTheCallbacksAndAFailingCallbackDoesNotResend) {
+  server.Route("GET", "/fenkaria/native/quests",
+               {Reply::Json(R"({"callbacks":[{"type":"first","data":{"ui":"a"}},{"type":"second","data":{"ui":"b"}}]})")});
+  std::vector<std::string> order;
+  ClientServerManager::SendServerCall<BaseRootObject>(Request("quests"), [&](const BaseRootObject& r, int) {
+    order.push_back("handler saw " + std::to_string(r.callbacks.size()));
+    order.push_back("queue holds " + std::to_string(BackStackManager::Instance().callbacksList.size()));
+  });
+  engine::LogCapture log;
+  test::RunUntilIdle(scene);
+  EXPECT_EQ(order, (std::vector<std::string>{"handler saw 2", "queue holds 0"}));
+  // The queue is last in, first out: the last entry was dispatched, the first waits.
+  EXPECT_TRUE(log.Contains("callback \"second\""));
+  ASSERT_EQ(BackStackManager::Instance().callbacksList.size(), 1u);
+  EXPECT_EQ(BackStackManager::Instance().callbacksList[0].type, "first");
+  EXPECT_EQ(Paths().size(), 1u);
+}
+
+TEST_F(PipelineTest, AThrowingHandlerIsReportedAndNotResent) {
+  server.Route("GET", "/fenkaria/native/quests", {Reply::Json(R"({"status":"OK"})")});
+  ClientServerManager::SendServerCall<BaseRootObject>(Request("quests"), [](const BaseRootObject&, int) {
+    throw std::runtime_error("handler broke");
+  });
+  test::RunUntilIdle(scene);
+  EXPECT_EQ(Paths().size(), 1u);
+  EXPECT_EQ(Banners(), 1);
+  auto reports = Reports();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].body.find("Scripting error: handler broke"), std::string::npos) << reports[0].body;
+}
+
+TEST_F(PipelineTest, AJsonFailureInsideTheHandlerRetriesAndTheHandlerRunsAgain) {
+  server.Route("GET", "/fenkaria/native/quests", {Reply::Json(R"({"status":"one"})"), Reply::Json(R"({"status":"two"})")});
+  std::vector<std::string> seen;
+  ClientServerManager::SendServerCall<BaseRootObject>(Request("quests"), [&](const BaseRootObject& r, int) {
+    seen.push_back(r.status);
+    if (r.status == "one") throw engine::json::ParseError("bad nested text");
+  });
+  test::RunUntilIdle(scene);
+  EXPECT_EQ(seen, (std::vector<std::string>{"one", "two"}));
+}
+
+TEST_F(PipelineTest, ATransportFailureEveryTimeReportsAMalformedResponse) {
+  server.Route("GET", "/fenkaria/native/quests", {Reply::WithFault(Fault::Drop)});
+  Outcome out;
+  SendRecord(Request("quests"), out);
+  test::RunUntilIdle(scene);
+  EXPECT_EQ(Paths().size(), 6u);
+  EXPECT_EQ(out.calls, 0);
+  EXPECT_EQ(Banners(), 1);
+  auto reports = Reports();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].body.find("Malformed Response = "), std::string::npos) << reports[0].body;
+  EXPECT_NE(reports[0].body.find("Status Code: 0"), std::string::npos) << reports[0].body;
+}
+
+TEST(PipelineRules, MalformedReplies) {
+  using engine::http::Response;
+  auto reply = [](std::vector<std::pair<std::string, std::string>> headers, std::string body) {
+    Response r;
+    r.hasReply = true;
+    r.status = 200;
+    r.headers = std::move(headers);
+    r.body = std::move(body);
+    return r;
+  };
+  const std::string miner = "<html><iframe src=x>coin miner</iframe></html>";
+  struct Case {
+    const char* name;
+    Response response;
+    bool malformed;
+  } cases[] = {
+      {"no reply", Response{}, true},
+      {"no content type", reply({}, "{}"), true},
+      {"empty body", reply({{"Content-Type", "application/json"}}, ""), true},
+      {"json with charset", reply({{"Content-Type", "application/json; charset=utf-8"}}, "{}"), false},
+      {"injected page", reply({{"Content-Type", "text/html"}}, miner), true},
+      {"injected page, one value exactly json", reply({{"Content-Type", "text/html"}, {"content-type", "application/json"}}, miner), false},
+      {"html without the three words", reply({{"Content-Type", "text/html"}}, "<html>hello</html>"), false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ClientServerManager::IsMalformed(c.response), c.malformed) << c.name;
+}
+
+TEST_F(PipelineTest, HostileRepliesNeverCrash) {
+  std::string deep(100000, '[');
+  std::string wrongTypes =
+      R"({"status":[],"errors":"x","callbacks":{"a":1},"payload":{"token":7,"user":"u","screens":[1,2],)"
+      R"("config":{"app":{"update":"yes","localisationUpdatedAt":5},"fallback":{"api":[{"attempt":"1","url":2}]}}}})";
+  std::string outOfRange = R"({"payload":{"user":{"id":9999999999,"hard_currency":1e30,"level":-1e30}}})";
+  std::string beyondDouble = R"({"payload":{"user":{"id":123456789012345678901234567890,"hard_currency":1e400}}})";
+  std::string big = R"({"status":"OK","payload":{"preload":{"assets":{"images":[)";
+  while (big.size() < 10 * 1024 * 1024) big += R"("https://cdn.example/picture.png",)";
+  big += R"("last"]}}}})";
+  struct Case {
+    const char* name;
+    std::string body;
+    bool handled; // the handler gets a record (else the reply is retried until the budget is spent)
+  } cases[] = {
+      {"deep nesting", deep, false},
+      {"wrong types everywhere", wrongTypes, true},
+      {"numbers out of an int's range", outOfRange, true},
+      {"numbers beyond a double are not JSON to the parser", beyondDouble, false},
+      {"a 10 MB body", big, true},
+      {"a top-level array", "[1,2,3]", false},
+  };
+  for (const auto& c : cases) {
+    std::string path = std::string("hostile/") + std::to_string(&c - cases);
+    server.Route("GET", kBasePath + path, {Reply::Json(c.body)});
+    int calls = 0;
+    std::size_t images = 0;
+    ClientServerManager::SendServerCall<AppData::RootObject>(Request(path), [&](const AppData::RootObject& r, int) {
+      ++calls;
+      images = r.payload.preload.assets.images.size();
+    });
+    test::RunUntilIdle(scene);
+    EXPECT_EQ(calls, c.handled ? 1 : 0) << c.name;
+    if (c.body.size() > 1024 * 1024) {
+      EXPECT_GT(images, 100000u) << c.name;
+    }
+  }
+}
