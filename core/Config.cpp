@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/App.h"
+#include "engine/Text.h"
 
 namespace fk {
 
@@ -136,52 +137,6 @@ bool ParseHtmlColor(std::string_view digits, engine::Color& out) {
   return true;
 }
 
-bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
-
-// Length in UTF-16 code units of UTF-8 text. A byte that does not start a
-// well-formed sequence counts as one unit, as its replacement character would.
-std::size_t Utf16Length(std::string_view text) {
-  std::size_t units = 0;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    std::size_t len = 0;
-    std::uint32_t cp = 0;
-    if (c < 0x80) {
-      len = 1;
-      cp = c;
-    } else if ((c & 0xE0) == 0xC0) {
-      len = 2;
-      cp = c & 0x1F;
-    } else if ((c & 0xF0) == 0xE0) {
-      len = 3;
-      cp = c & 0x0F;
-    } else if ((c & 0xF8) == 0xF0) {
-      len = 4;
-      cp = c & 0x07;
-    }
-    bool valid = len > 0 && i + len <= text.size();
-    for (std::size_t k = 1; valid && k < len; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + k]);
-      if (!IsContinuation(next)) valid = false;
-      cp = (cp << 6) | (next & 0x3F);
-    }
-    // Overlong forms, surrogates and values past U+10FFFF are not well-formed.
-    if (valid) {
-      static constexpr std::uint32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-      valid = cp >= kMin[len] && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
-    }
-    if (!valid) {
-      ++units;
-      ++i;
-      continue;
-    }
-    units += cp >= 0x10000 ? 2 : 1;
-    i += len;
-  }
-  return units;
-}
-
 std::string NormaliseServerUrl(std::string url) {
   if (url.back() != '/') url += '/';
   if (!url.ends_with(kApiBasePath)) url += kApiBasePath;
@@ -236,11 +191,11 @@ engine::Color Config::ParseColor(std::string_view value) {
 }
 
 float Config::GetMeOrNarrativeReadText(std::string_view text) {
-  return 0.5f + 0.5f * (static_cast<float>(Utf16Length(text)) / 80.0f);
+  return 0.5f + 0.5f * (static_cast<float>(engine::Utf16Length(text)) / 80.0f);
 }
 
 float Config::GetNPCTypingTime(std::string_view text) {
-  return 0.5f + 0.5f * (static_cast<float>(Utf16Length(text)) / 20.0f);
+  return 0.5f + 0.5f * (static_cast<float>(engine::Utf16Length(text)) / 20.0f);
 }
 
 void Config::SetServerUrl(std::string url) {

@@ -11,6 +11,7 @@
 #include "core/records/AppData.h"
 #include "engine/App.h"
 #include "engine/Scene.h"
+#include "engine/http/ScriptedTransport.h"
 #include "support/Pump.h"
 #include "support/TempDir.h"
 #include "testserver/TestServer.h"
@@ -410,4 +411,40 @@ TEST_F(PipelineTest, HostileRepliesNeverCrash) {
       EXPECT_GT(images, 100000u) << c.name;
     }
   }
+}
+
+// The same pipeline over the scripted transport, for outcomes a real server
+// cannot produce on demand.
+TEST(PipelineScripted, ClientErrorStateWithAReplyIsRetriedAndBanneredWithoutAMalformedReport) {
+  test::TempDir dir;
+  engine::AppSettings settings;
+  settings.dataDir = dir.Path();
+  engine::App app(settings);
+  auto owned = std::make_unique<engine::http::ScriptedTransport>();
+  auto& transport = *owned;
+  app.SetHttpClient(std::move(owned));
+  engine::Scene scene;
+  scene.CreateObject("GameManager").AddComponent<GameManager>();
+  scene.CreateObject("ClientServerManager").AddComponent<ClientServerManager>();
+  auto& panel = scene.CreateObject("LoadingPanel").AddComponent<LoadingPanel>();
+
+  const std::string url = RestApi::GetAPI_Quests();
+  auto broken = engine::http::ScriptedTransport::Reply(200, R"({"status":"OK"})", {{"Content-Type", "application/json"}});
+  broken.error = true; // the transfer failed after the status line arrived
+  broken.errorMessage = "transfer closed with outstanding read data remaining";
+  transport.Script(url, {broken});
+  transport.ScriptPrefix(RestApi::API_REPORTING_BASE_URL(), {engine::http::ScriptedTransport::Reply(200, "{}")});
+
+  int calls = 0;
+  CSRequestHelper request;
+  request.Uri = url;
+  request.Method = "GET";
+  ClientServerManager::SendServerCall<BaseRootObject>(request, [&](const BaseRootObject&, int) { ++calls; });
+  scene.RunFor(40);
+  int sends = 0, reports = 0;
+  for (const auto& sent : transport.Sent()) (sent.url == url ? sends : reports)++;
+  EXPECT_EQ(sends, 6);
+  EXPECT_EQ(reports, 0); // a reply arrived, so it is not reported as malformed
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(panel.errorNetworkShown, 1);
 }

@@ -199,7 +199,7 @@ TEST(ConfigTest, ReadingTimeCountsUtf16Units) {
       {"three-byte letter", "\xE2\x82\xAC", 0.5f + 0.5f * (1 / 80.0f)},
       // Each byte that starts no well-formed sequence is one unit.
       {"stray bytes", "\xFF\x80", 0.5f + 0.5f * (2 / 80.0f)},
-      {"truncated emoji", "\xF0\x9F\x98", 0.5f + 0.5f * (3 / 80.0f)},
+      {"truncated emoji", "\xF0\x9F\x98", 0.5f + 0.5f * (1 / 80.0f)}, // one replacement character
       {"encoded surrogate", "\xED\xA0\x80", 0.5f + 0.5f * (3 / 80.0f)},
       {"overlong slash", "\xC0\xAF", 0.5f + 0.5f * (2 / 80.0f)},
   };

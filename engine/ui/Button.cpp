@@ -1,0 +1,22 @@
+#include "engine/ui/Button.h"
+
+#include "engine/Guard.h"
+#include "engine/Object.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine::ui {
+
+void Button::OnCreated() { RectTransform::Of(GetObject()); }
+
+bool Button::IsInteractable() const { return interactable && CanvasGroup::InteractableInHierarchy(GetObject()); }
+
+bool Button::OnPointerClick() {
+  if (!IsActiveAndEnabled() || !IsInteractable()) return false;
+  // Raise works on a copy of the listeners, and a destroyed button's memory
+  // lives until the end of the frame, so a handler may destroy this button.
+  Guarded("Button.onClick", [&] { onClick.Raise(); });
+  return true;
+}
+
+} // namespace engine::ui

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/Component.h"
+
+namespace engine {
+class Object;
+class Scene;
+} // namespace engine
+
+namespace engine::ui {
+
+class Graphic;
+
+// The root of a drawn and clickable UI tree. A root canvas covers the screen.
+// Canvases sort by sortingOrder (higher on top), ties by their order in the
+// scene tree (later on top). A canvas inside another one belongs to it and
+// draws in tree order with its graphics, unless it sets overrideSorting: then
+// it sorts on its own with its own sortingOrder, like a root. For drawing and
+// hit-testing a disabled canvas component counts as no canvas; for layout it
+// still makes the canvases under it nested ones.
+class Canvas : public Component {
+public:
+  int sortingOrder = 0;
+  bool overrideSorting = false;
+
+  // No canvas on any object above this one.
+  bool IsRootCanvas() const;
+
+  // Every enabled graphic on an active object under an enabled canvas, bottom
+  // first: canvases in sorting order, and inside one canvas depth first (later
+  // siblings on top). Hit-testing walks this list from the end.
+  static std::vector<Graphic*> GraphicsInDrawOrder(Scene& scene);
+
+protected:
+  void OnCreated() override;
+};
+
+} // namespace engine::ui

@@ -1,0 +1,42 @@
+#include "engine/ui/CanvasGroup.h"
+
+#include <algorithm>
+
+#include "engine/Object.h"
+
+namespace engine::ui {
+
+namespace {
+
+// Calls fn for every enabled group on the object and its ancestors; stops when fn returns false.
+template <class F> void ForEachGroup(const Object& object, F&& fn) {
+  for (const Object* o = &object; o; o = o->Parent())
+    for (Component* c : o->Components())
+      if (auto* group = dynamic_cast<CanvasGroup*>(c); group && group->Enabled())
+        if (!fn(*group)) return;
+}
+
+} // namespace
+
+float CanvasGroup::AlphaInHierarchy(const Object& object) {
+  float alpha = 1;
+  ForEachGroup(object, [&](const CanvasGroup& g) {
+    alpha *= std::clamp(g.alpha, 0.0f, 1.0f);
+    return true;
+  });
+  return alpha;
+}
+
+bool CanvasGroup::InteractableInHierarchy(const Object& object) {
+  bool result = true;
+  ForEachGroup(object, [&](const CanvasGroup& g) { return result = g.interactable; });
+  return result;
+}
+
+bool CanvasGroup::BlocksRaycastsInHierarchy(const Object& object) {
+  bool result = true;
+  ForEachGroup(object, [&](const CanvasGroup& g) { return result = g.blocksRaycasts; });
+  return result;
+}
+
+} // namespace engine::ui

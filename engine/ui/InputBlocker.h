@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/ui/Graphic.h"
+
+namespace engine::ui {
+
+// An invisible graphic that takes every click on the screen while its object is
+// active, whatever its rectangle, so nothing under its canvas's place in the
+// sorting order is reached.
+class InputBlocker : public Graphic {
+public:
+  InputBlocker() { color = Color{0, 0, 0, 0}; }
+
+  bool Contains(Vec2) const override { return true; }
+};
+
+} // namespace engine::ui

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Device.h"
+#include "engine/Vector.h"
+
+namespace engine {
+class Object;
+}
+
+namespace engine::ui {
+
+// Position and size of a UI object, as anchored layouts define them: the anchors
+// pick a region of the parent's rectangle (fractions 0..1 on each axis),
+// sizeDelta is added to that region's size, and anchoredPosition places the
+// pivot relative to the anchor reference point (the point of the anchor region
+// at the pivot's fractions). Point anchors (min == max) make sizeDelta the size;
+// stretched anchors make it a margin.
+//
+// Coordinates are y-up: x grows to the right and y upwards. Rect() is in the
+// parent's space, measured from the bottom-left corner of the parent's
+// rectangle; WorldRect() is in screen pixels from the bottom-left corner of the
+// screen, with every localScale on the way applied around the pivots. A root
+// canvas always covers the screen; an object without a RectTransform above it
+// lays out against the screen. Nothing is cached: every call computes the
+// layout from the current fields.
+class RectTransform : public Component {
+public:
+  Vec2 anchorMin{0.5f, 0.5f};
+  Vec2 anchorMax{0.5f, 0.5f};
+  Vec2 pivot{0.5f, 0.5f};
+  Vec2 anchoredPosition{0, 0};
+  Vec2 sizeDelta{100, 100};
+  Vec3 localScale{1, 1, 1};
+
+  // The object's RectTransform, added when it has none.
+  static RectTransform& Of(Object& object);
+
+  // The nearest RectTransform above this one, or null.
+  RectTransform* ParentRectTransform() const;
+  // True for a canvas that no other canvas contains: its rectangle is the screen.
+  bool IsRootCanvas() const;
+
+  engine::Rect Rect() const;
+  float Width() const { return Rect().width; }
+  float Height() const { return Rect().height; }
+
+  // Offsets of the rectangle's lower-left corner from the lower-left anchor, and
+  // of its upper-right corner from the upper-right anchor. The setters keep the
+  // other corner where it is.
+  Vec2 OffsetMin() const;
+  Vec2 OffsetMax() const;
+  void SetOffsetMin(Vec2 value);
+  void SetOffsetMax(Vec2 value);
+
+  // The pivot relative to the parent's pivot (x, y), and a depth (z) that the
+  // layout does not use. Setting x and y moves anchoredPosition by the same amount.
+  Vec3 LocalPosition() const;
+  void SetLocalPosition(Vec3 value);
+
+  // The rectangle on the screen, scales applied; width and height are never negative.
+  engine::Rect WorldRect() const;
+  // Half-open: a point on the right or top edge is outside.
+  bool ContainsScreenPoint(Vec2 point) const;
+
+private:
+  struct Layout {
+    engine::Rect local; // in the parent's space, unscaled
+    Vec2 worldMin;      // where the rectangle's own origin (its unscaled lower-left corner) lands on the screen
+    Vec2 worldSize;     // scaled size, may be negative under a negative scale
+    Vec2 worldScale;    // product of the scales down to and including this one
+  };
+  Layout Resolve() const;
+
+  float localZ_ = 0;
+};
+
+} // namespace engine::ui
