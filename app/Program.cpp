@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/StartScene.h"
 #include "core/Config.h"
 #include "engine/App.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/http/HttpClient.h"
@@ -17,25 +19,50 @@ namespace fk {
 
 namespace {
 
-constexpr const char* kUsage = "usage: fenkaria [options]\n"
-                               "  --seconds S      run S seconds of game time (default 5)\n"
-                               "  --frames N       run N frames instead\n"
-                               "  --data-dir DIR   the app data folder (default: the XDG data home's fenkaria folder)\n"
-                               "  --package-dir D  the read-only package folder (default: ./package)\n"
-                               "  --server URL     the game server for this run, e.g. http://127.0.0.1:8080\n"
-                               "  --help           this text\n";
+constexpr const char* kUsage =
+    "usage: fenkaria [options]\n"
+    "  --seconds S      run S seconds of game time (default 5)\n"
+    "  --frames N       run N frames instead\n"
+    "  --data-dir DIR   the app data folder (default: the XDG data home's fenkaria folder)\n"
+    "  --package-dir D  the read-only package folder (default: the source tree's package folder)\n"
+    "  --server URL     the game server for this run, e.g. http://127.0.0.1:8080\n"
+    "  --at T:ACTION    an input at game time T seconds (repeatable): \"back\" (the back key)\n"
+    "                   or \"click:/Scene/Path\" (a tap on that object, through the hit-test)\n"
+    "  --help           this text\n";
+
+// One scripted input of the player.
+struct ScriptedInput {
+  double time = 0;
+  bool back = false;
+  std::string path; // the object a click taps
+};
 
 struct Options {
   double seconds = 5;
   long frames = -1;
   std::string dataDir;
-  std::string packageDir;
+  std::string packageDir = FK_DEFAULT_PACKAGE_DIR;
   std::string server;
+  std::vector<ScriptedInput> inputs;
 };
 
-template <class T> bool ParseNumber(std::string_view text, T& out) {
+template <class T>
+bool ParseNumber(std::string_view text, T& out) {
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
   return error == std::errc() && end == text.data() + text.size();
+}
+
+// "2.5:back" or "3:click:/Canvas/MessageBox/Panel/YesButton".
+bool ParseInput(std::string_view text, ScriptedInput& input) {
+  auto colon = text.find(':');
+  if (colon == std::string_view::npos || !ParseNumber(text.substr(0, colon), input.time) || input.time < 0 ||
+      !std::isfinite(input.time))
+    return false;
+  std::string_view action = text.substr(colon + 1);
+  if (action == "back") return input.back = true;
+  if (!action.starts_with("click:/") || action.size() <= 7) return false;
+  input.path = action.substr(6);
+  return true;
 }
 
 // Returns 0 to run, 1 after --help, 2 on a usage error.
@@ -52,17 +79,19 @@ int ParseOptions(int argc, char** argv, Options& options) {
     }
     std::string_view value = argv[++i];
     bool ok = true;
-    if (flag == "--seconds")
+    if (flag == "--seconds") {
       ok = ParseNumber(value, options.seconds) && options.seconds >= 0 && std::isfinite(options.seconds);
-    else if (flag == "--frames")
+    } else if (flag == "--frames") {
       ok = ParseNumber(value, options.frames) && options.frames >= 0;
-    else if (flag == "--data-dir")
+    } else if (flag == "--data-dir") {
       options.dataDir = value;
-    else if (flag == "--package-dir")
+    } else if (flag == "--package-dir") {
       options.packageDir = value;
-    else if (flag == "--server") {
+    } else if (flag == "--server") {
       options.server = value;
       ok = value.starts_with("http://") || value.starts_with("https://");
+    } else if (flag == "--at") {
+      ok = ParseInput(value, options.inputs.emplace_back());
     } else {
       std::fprintf(stderr, "fenkaria: unknown option %s\n%s", argv[i - 1], kUsage);
       return 2;
@@ -73,6 +102,27 @@ int ParseOptions(int argc, char** argv, Options& options) {
     }
   }
   return 0;
+}
+
+// Delivers the scripted inputs that are due: what a player's finger or back key would do.
+void DeliverInputs(engine::Scene& scene, std::vector<ScriptedInput>& inputs) {
+  engine::Input& input = engine::Input::For(scene);
+  for (auto it = inputs.begin(); it != inputs.end();) {
+    if (it->time > scene.Time() + 1e-9) {
+      ++it;
+      continue;
+    }
+    if (it->back) {
+      engine::Log::Info("input: back");
+      input.PressBack();
+    } else if (engine::Object* target = scene.Find(it->path); target && target->ActiveInHierarchy()) {
+      bool received = input.ClickObject(*target);
+      engine::Log::Info("input: click " + it->path + (received ? "" : " (nothing took it)"));
+    } else {
+      engine::Log::Info("input: click " + it->path + " (no such object on screen)");
+    }
+    it = inputs.erase(it);
+  }
 }
 
 } // namespace
@@ -97,6 +147,7 @@ int RunProgram(int argc, char** argv) {
   const double step = 1.0 / scene.TargetFrameRate();
   long frames = options.frames >= 0 ? options.frames : std::lround(options.seconds * scene.TargetFrameRate());
   for (long i = 0; i < frames && !app.QuitRequested(); ++i) {
+    DeliverInputs(scene, options.inputs);
     // Game time is virtual: while requests are out, a frame waits (briefly) for
     // the network rather than racing ahead of it.
     if (auto* http = app.HttpClientIfCreated(); http && http->InFlight() > 0) http->WaitForActivity(10);

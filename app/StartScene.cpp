@@ -3,6 +3,9 @@
 #include "core/GameManager.h"
 #include "core/api/ClientServerManager.h"
 #include "engine/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/InputBlocker.h"
+#include "engine/ui/RectTransform.h"
 #include "onboarding/DebugConsoleCanvas.h"
 #include "onboarding/SettingScreen.h"
 #include "onboarding/SplashCanvas.h"
@@ -11,8 +14,14 @@
 #include "social/HomePageCanvas.h"
 #include "social/MessageScreen.h"
 #include "social/ProfileScreen.h"
+#include "social/ProfileVisitCanvas.h"
+#include "ui/BottomBarMenu.h"
+#include "ui/CommunityScreen.h"
+#include "ui/InfoPanel.h"
+#include "ui/LoaderLabel.h"
 #include "ui/LoadingPanel.h"
 #include "ui/MessageBoxScreen.h"
+#include "ui/OverlayMessageCanvas.h"
 
 namespace fk {
 
@@ -26,17 +35,32 @@ void ComposeStartScene(engine::Scene& scene) {
   scene.CreateObject("GameManager").AddComponent<GameManager>();
   scene.CreateObject("ClientServerManager").AddComponent<ClientServerManager>();
 
+  // The navigation service's transition blocker: above every screen, off until a transition runs.
+  engine::Object& blocker = scene.CreateObject("UIBlockerForScreenTransitions-Canvas");
+  blocker.AddComponent<engine::ui::Canvas>().sortingOrder = 100;
+  blocker.AddComponent<engine::ui::InputBlocker>();
+  blocker.SetActive(false);
+
   engine::Object& canvas = scene.CreateObject("Canvas");
+  canvas.AddComponent<engine::ui::Canvas>();
   AddScreen<SplashCanvas>(scene, canvas, "SplashCanvas");
   AddScreen<StartupScreen>(scene, canvas, "StartupScreen");
   AddScreen<HomePageCanvas>(scene, canvas, "HomePageCanvas");
   AddScreen<EventsPageCanvas>(scene, canvas, "EventsPageCanvas");
   AddScreen<MessageScreen>(scene, canvas, "MessageScreen");
   AddScreen<ProfileScreen>(scene, canvas, "ProfileScreen");
+  AddScreen<ProfileVisitCanvas>(scene, canvas, "ProfileVisitCanvas");
   AddScreen<SettingScreen>(scene, canvas, "SettingScreen");
   AddScreen<DebugConsoleCanvas>(scene, canvas, "DebugConsoleCanvas");
-  scene.CreateObject("LoadingPanel", &canvas).AddComponent<LoadingPanel>();
-  scene.CreateObject("MessageBox", &canvas).AddComponent<MessageBoxScreen>();
+  AddScreen<CommunityScreen>(scene, canvas, "CommunityScreen");
+  // Outside the stack, each on a canvas of its own order: the tab bar over the
+  // screens, the loading panel, the message box and the overlays over all.
+  BottomBarMenu::Create(scene, &canvas);
+  LoadingPanel::Create(scene, &canvas);
+  MessageBoxScreen::Create(scene, &canvas);
+  OverlayMessageCanvas::Create(scene, &canvas);
+  LoaderLabel::Create(scene, &canvas);
+  InfoPanel::Create(scene, &canvas);
 }
 
 } // namespace fk

@@ -2,6 +2,7 @@
 
 #include "core/Config.h"
 #include "core/GameManager.h"
+#include "core/LocalizationManager.h"
 #include "core/api/ClientServerManager.h"
 #include "core/api/RestApi.h"
 #include "core/records/AppData.h"
@@ -41,6 +42,10 @@ void SplashCanvas::AuthUser() {
     } else {
       engine::Log::Info("@@@ sign-in: the app must be updated");
     }
+    // In every case the texts of the payload's dictionary stamp follow.
+    auto& texts = LocalizationManager::Instance();
+    texts.ClearMemory();
+    texts.LoadDictionary(reply.payload.config.app.localisationUpdatedAt);
   });
 }
 

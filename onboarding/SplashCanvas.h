@@ -5,8 +5,8 @@
 namespace fk {
 
 // The boot screen: the application root pushes it at its first frame. Showing
-// it builds the configuration table and signs in; the rest of the boot
-// (services, texts, update check, consent, home page) comes with the
+// it builds the configuration table, signs in and loads the texts; the rest of
+// the boot (services, update check, consent, home page) comes with the
 // onboarding screens.
 class SplashCanvas : public Screen<SplashCanvas> {
 public:

@@ -7,6 +7,7 @@
 #include "core/Config.h"
 #include "core/GameManager.h"
 #include "engine/App.h"
+#include "engine/Guard.h"
 #include "engine/Log.h"
 #include "engine/Routine.h"
 #include "ui/BackStackManager.h"
@@ -109,6 +110,11 @@ void ClientServerManager::Retry(const std::shared_ptr<Call>& call, int attempt) 
   StartSend(call, Config::GetFloat("retryDelay"));
 }
 
+void ClientServerManager::GiveUp(Call& call) {
+  ShowErrorNetwork();
+  if (call.onGaveUp) engine::Guarded("request gave up", call.onGaveUp);
+}
+
 void ClientServerManager::OnCompleted(const std::shared_ptr<Call>& call, const engine::http::Response& response) {
   CSRequestHelper& r = call->request;
   const bool malformed = IsMalformed(response);
@@ -120,7 +126,7 @@ void ClientServerManager::OnCompleted(const std::shared_ptr<Call>& call, const e
       return;
     }
     if (malformed) ErrorReporting::Send(r, &response, "Malformed Response = ");
-    ShowErrorNetwork();
+    GiveUp(*call);
     return;
   }
 
@@ -130,7 +136,7 @@ void ClientServerManager::OnCompleted(const std::shared_ptr<Call>& call, const e
   if (status >= 500 || (status >= 403 && status <= 405) || proxyPage) {
     if (r.retryCounter <= 0) {
       ErrorReporting::Send(r, &response, "Server error");
-      ShowErrorNetwork();
+      GiveUp(*call);
       return;
     }
     const int oldCounter = r.retryCounter;
@@ -161,7 +167,11 @@ bool ClientServerManager::ParseResponseWithCallback(Call& call, const engine::ht
   };
   // A mapping failure is retried like a transport failure while the budget lasts.
   auto retryOrFail = [&](const std::exception& error) {
-    if (r.retryCounter <= 0) return failed(error);
+    if (r.retryCounter <= 0) {
+      failed(error);
+      if (call.onGaveUp) engine::Guarded("request gave up", call.onGaveUp);
+      return false;
+    }
     --r.retryCounter;
     ReplaceAddressWithFallback(r, 6 - r.retryCounter);
     engine::Log::Info("Retrying.. => " + r.Uri);

@@ -32,10 +32,13 @@ public:
   using Handler = std::function<void(const T& reply, int status)>;
 
   // T is std::string (the raw body) or a reply record derived from BaseRootObject.
-  // Throws RequestMethodError for a verb it does not send.
+  // Throws RequestMethodError for a verb it does not send. `onGaveUp` runs when
+  // the call ends with its budget spent and the handler not called (a caller
+  // that must not wait for good, like the dictionary download, passes one).
   template <class T>
-  static void SendServerCall(CSRequestHelper request, Handler<T> handler) {
+  static void SendServerCall(CSRequestHelper request, Handler<T> handler, std::function<void()> onGaveUp = {}) {
     auto call = std::make_shared<Call>();
+    call->onGaveUp = std::move(onGaveUp);
     call->request = std::move(request);
     call->method = ValidateMethod(call->request.Method);
     call->request.Method = call->method;
@@ -65,6 +68,7 @@ private:
     std::string method;
     // Maps the body onto the reply type and runs the handler.
     std::function<void(const std::string& body, int status)> handle;
+    std::function<void()> onGaveUp;
   };
 
   static void StartSend(std::shared_ptr<Call> call, double delaySeconds);
@@ -73,6 +77,8 @@ private:
   // Returns whether to send again.
   static bool ParseResponseWithCallback(Call& call, const engine::http::Response& response);
   static void Retry(const std::shared_ptr<Call>& call, int attempt);
+  // The banner, then the caller's give-up notification.
+  static void GiveUp(Call& call);
 };
 
 } // namespace fk

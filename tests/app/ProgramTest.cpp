@@ -34,7 +34,7 @@ TEST(Program, BootsTheRootAndPrintsTheTranscript) {
   ProgramRun run = Fenkaria("--frames 3 --data-dir " + dir.Path().string() + " --server http://127.0.0.1:9");
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_NE(run.output.find("server http://127.0.0.1:9/fenkaria/native/"), std::string::npos) << run.output;
-  EXPECT_NE(run.output.find("@@@ screen push SplashCanvas"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("@@@ screens push: SplashCanvas"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("fenkaria: stopped"), std::string::npos) << run.output;
 }
 
@@ -50,10 +50,32 @@ TEST(Program, RejectsBadOptions) {
       {"--frames -3", 2, "bad value for --frames"},
       {"--seconds soon", 2, "bad value for --seconds"},
       {"--server ftp://host", 2, "bad value for --server"},
+      {"--at soon:back", 2, "bad value for --at"},
+      {"--at 1:jump", 2, "bad value for --at"},
+      {"--at 1:click:", 2, "bad value for --at"},
   };
   for (const auto& c : cases) {
     ProgramRun run = Fenkaria(c.args);
     EXPECT_EQ(run.status, c.status) << c.args << "\n" << run.output;
     EXPECT_NE(run.output.find(c.says), std::string::npos) << c.args << "\n" << run.output;
   }
+}
+
+TEST(Program, ScriptedInputsReachTheScreensThroughTheHitTest) {
+  test::TempDir dir;
+  // No server answers here: the boot's sign-in retries, the navigation works regardless.
+  ProgramRun run = Fenkaria("--seconds 3 --data-dir " + dir.Path().string() +
+                            " --server http://127.0.0.1:9 --at 0.5:back --at 1:click:/Canvas/MessageBox/Panel/NoButton"
+                            " --at 1.5:back --at 2:click:/Canvas/MessageBox/Panel/YesButton --at 2.5:click:/Nowhere");
+  EXPECT_EQ(run.status, 0) << run.output;
+  auto count = [&](const std::string& needle) {
+    std::size_t n = 0;
+    for (auto at = run.output.find(needle); at != std::string::npos; at = run.output.find(needle, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("@@@ dialog \""), 2u) << run.output;
+  EXPECT_EQ(count("@@@ dialog answer 0"), 1u) << run.output;
+  EXPECT_EQ(count("@@@ dialog answer 1"), 1u) << run.output;
+  EXPECT_NE(run.output.find("fenkaria: quit requested"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("/Nowhere"), std::string::npos) << run.output; // the app had quit before 2.5 s
 }

@@ -448,3 +448,16 @@ TEST(PipelineScripted, ClientErrorStateWithAReplyIsRetriedAndBanneredWithoutAMal
   EXPECT_EQ(calls, 0);
   EXPECT_EQ(panel.errorNetworkShown, 1);
 }
+
+TEST_F(PipelineTest, TheGiveUpNotificationRunsOnlyWhenTheBudgetIsSpent) {
+  server.Route("GET", "/fenkaria/native/ok", {Reply::Json("{}")});
+  server.Route("GET", "/fenkaria/native/down", {Reply::Status(503)});
+  server.Route("GET", "/fenkaria/native/garbled", {Reply::WithFault(Fault::InvalidJson)});
+  std::vector<std::string> gaveUp;
+  for (const char* path : {"ok", "down", "garbled"}) {
+    ClientServerManager::SendServerCall<BaseRootObject>(
+        Request(path), [](const BaseRootObject&, int) {}, [&gaveUp, path] { gaveUp.push_back(path); });
+  }
+  test::RunUntilIdle(scene);
+  EXPECT_EQ(gaveUp, (std::vector<std::string>{"down", "garbled"}));
+}

@@ -9,6 +9,7 @@
 #include "engine/App.h"
 #include "engine/Prefs.h"
 #include "engine/Scene.h"
+#include "engine/ui/Button.h"
 #include "onboarding/SplashCanvas.h"
 #include "social/HomePageCanvas.h"
 #include "support/TempDir.h"
@@ -153,16 +154,16 @@ TEST_F(GameManagerTest, ShowErrorsListsTheCodesLineByLine) {
   for (const auto& c : cases) {
     Root().Response_ShowErrors(c.header, WithCodes(c.codes), false);
     auto* box = MessageBoxScreen::Instance();
-    EXPECT_TRUE(box->shown);
+    EXPECT_TRUE(box->PopupState());
     EXPECT_EQ(box->txtMessage, c.expected);
     EXPECT_EQ(box->txtTitle, "ALERT_ERRORS_TITLE");
-    EXPECT_TRUE(box->noButtonActive);
+    EXPECT_TRUE(box->btnNo->GetObject().ActiveSelf());
     EXPECT_EQ(box->txtNo, "NO");
     EXPECT_EQ(box->txtYes, "YES");
     box->YesClickEvent();
   }
   auto* panel = LoadingPanel::Instance();
-  EXPECT_FALSE(panel->isLoading || panel->splashShown || panel->blocking);
+  EXPECT_FALSE(panel->isLoading || panel->imgSplashBackground->ActiveSelf() || panel->uiBlocker->ActiveSelf());
 }
 
 TEST_F(GameManagerTest, ShowErrorsReturnsHomeOnEitherButtonOnlyWhenAsked) {

@@ -24,13 +24,14 @@ inline bool RunUntil(engine::Scene& scene, const std::function<bool()>& done, in
   return done();
 }
 
-// Runs frames until no request is in flight and nothing more is sent for a second of game time.
+// Runs frames until nothing is left to do: no request in flight and no routine
+// waiting (a retry waits in one), for a few frames in a row.
 inline void RunUntilIdle(engine::Scene& scene) {
   auto& http = engine::App::Get().GetHttpClient();
   int quietFrames = 0;
   RunUntil(scene, [&] {
-    quietFrames = http.InFlight() == 0 ? quietFrames + 1 : 0;
-    return quietFrames > 6 * 60; // longer than the retry delay
+    quietFrames = http.InFlight() == 0 && scene.RoutineCount() == 0 ? quietFrames + 1 : 0;
+    return quietFrames > 10;
   });
 }
 
