@@ -2,6 +2,9 @@
 
 #include "core/GameManager.h"
 #include "core/api/ClientServerManager.h"
+#include "economy/DressUpScreen.h"
+#include "economy/StoreModalCanvas.h"
+#include "economy/StoreScreen.h"
 #include "engine/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/InputBlocker.h"
@@ -53,6 +56,9 @@ void ComposeStartScene(engine::Scene& scene) {
   AddScreen<SettingScreen>(scene, canvas, "SettingScreen");
   AddScreen<DebugConsoleCanvas>(scene, canvas, "DebugConsoleCanvas");
   AddScreen<CommunityScreen>(scene, canvas, "CommunityScreen");
+  AddScreen<StoreScreen>(scene, canvas, "StoreScreen");
+  AddScreen<StoreModalCanvas>(scene, canvas, "StoreModalCanvas");
+  AddScreen<DressUpScreen>(scene, canvas, "DressUpScreen");
   // Outside the stack, each on a canvas of its own order: the tab bar over the
   // screens, the loading panel, the message box and the overlays over all.
   BottomBarMenu::Create(scene, &canvas);

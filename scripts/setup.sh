@@ -15,6 +15,9 @@ packages=(
   libcurl4-openssl-dev
   libcpp-httplib-dev
   libicu-dev
+  libpng-dev
+  libjpeg-dev
+  libssl-dev
   locales
 )
 

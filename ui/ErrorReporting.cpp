@@ -1,11 +1,16 @@
 #include "ui/ErrorReporting.h"
 
+#include <vector>
+
 #include "core/Config.h"
 #include "core/GameManager.h"
+#include "core/LocalizationManager.h"
 #include "core/api/RestApi.h"
 #include "engine/App.h"
 #include "engine/Log.h"
+#include "engine/fs/Files.h"
 #include "engine/json/Json.h"
+#include "ui/MessageBoxScreen.h"
 
 namespace fk {
 
@@ -21,6 +26,34 @@ const UserProfile* SignedInUser() {
 bool CarriesCredentials(const std::string& uri) {
   return uri.ends_with("auth/join") || uri.ends_with("users/current/assign/fb") ||
          uri.ends_with("users/current/assign/apple");
+}
+
+// Shorter values are not taken for secrets: replacing them would garble the report.
+constexpr std::size_t kMinSecretLength = 6;
+
+// Replaces every occurrence of the signed-in user's token and of the device id.
+std::string Redact(std::string text) {
+  std::vector<std::string> secrets{engine::App::Get().GetDevice().DeviceId()};
+  if (const UserProfile* user = SignedInUser()) {
+    secrets.push_back(user->UDID);
+    if (user->AuthToken) secrets.push_back(*user->AuthToken);
+  }
+  for (const std::string& secret : secrets) {
+    if (secret.size() < kMinSecretLength) continue;
+    const std::string_view mark = ErrorReporting::kRedacted;
+    for (std::size_t at = text.find(secret); at != std::string::npos; at = text.find(secret, at + mark.size()))
+      text.replace(at, secret.size(), mark);
+  }
+  return text;
+}
+
+// A reply body cut to the report's bound, never inside a UTF-8 sequence.
+std::string CutReply(std::string body) {
+  if (body.size() <= ErrorReporting::kMaxReplyBytes) return body;
+  std::size_t cut = ErrorReporting::kMaxReplyBytes;
+  while (cut > 0 && (static_cast<unsigned char>(body[cut]) & 0xC0) == 0x80) --cut;
+  body.resize(cut);
+  return body + ErrorReporting::kCutMark;
 }
 
 } // namespace
@@ -39,7 +72,7 @@ std::string ErrorReporting::BuildReportText(const std::string& msg) {
     text += NEW_LINE;
     text += "User ID: " + std::to_string(user->UserID);
   }
-  return text;
+  return Redact(std::move(text));
 }
 
 std::string ErrorReporting::BuildHttpFailureText(const CSRequestHelper& request, long long nStatusCode,
@@ -51,7 +84,7 @@ std::string ErrorReporting::BuildHttpFailureText(const CSRequestHelper& request,
   text += "Status Code: " + std::to_string(nStatusCode) + NEW_LINE;
   text += "Error Type: " + errorType + NEW_LINE;
   text += std::string("Data: ") + NEW_LINE;
-  text += (redacted || !stringData ? std::string("null") : *stringData) + NEW_LINE;
+  text += (redacted || !stringData ? std::string("null") : CutReply(Redact(*stringData))) + NEW_LINE;
   return text;
 }
 
@@ -80,11 +113,78 @@ void ErrorReporting::Send(const CSRequestHelper& request, long long nStatusCode,
 
 void ErrorReporting::Send(const CSRequestHelper& request, const engine::http::Response* response,
                           std::string errorType) {
-  if (response && response->error) errorType += std::string(NEW_LINE) + "HTTPRequest.Exception: " + response->errorMessage;
+  if (response && response->error)
+    errorType += std::string(NEW_LINE) + "HTTPRequest.Exception: " + response->errorMessage;
   if (response && response->hasReply)
     Send(request, response->status, errorType, &response->body);
   else
     Send(request, 0, errorType, nullptr);
+}
+
+void ErrorReporting::SendSoftErrorInfo(const std::string& error, const std::string& message) {
+  Send("Try/Catch error: " + error + NEW_LINE + message);
+}
+
+std::string ErrorReporting::BuildSoftError_GameInfo(int game_id, int chapter_id, const std::string& chapter_slug,
+                                                    int sequence_no, int plan_no, int dialog_no) {
+  return "Game ID: " + std::to_string(game_id) + " Chapter ID: " + std::to_string(chapter_id) +
+         " Chapter Slug: " + chapter_slug + NEW_LINE + "Seq: " + std::to_string(sequence_no) +
+         " Plan: " + std::to_string(plan_no) + " Dialog: " + std::to_string(dialog_no) + NEW_LINE;
+}
+
+std::string ErrorReporting::BuildSoftError_ExceptionInfo(const std::exception& exception) {
+  return std::string("Exception: ") + exception.what() + NEW_LINE + "Stacktrace: " + NEW_LINE;
+}
+
+void ErrorReporting::CheckDiskIfLow() {
+  try {
+    CheckDiskIfLow(engine::fs::FreeSpaceBytes(engine::App::Get().DataDir()));
+  } catch (const std::exception& error) {
+    engine::Log::Warning(std::string("@@@ free space check failed: ") + error.what());
+  }
+}
+
+void ErrorReporting::CheckDiskIfLow(std::optional<std::uintmax_t> freeBytes) {
+  try {
+    if (!freeBytes || *freeBytes / (1024 * 1024) >= kLowDiskMegabytes) return;
+    LocalizationManager& texts = LocalizationManager::Instance();
+    MessageBoxScreen::ShowDialogYesNo(
+        texts.GetValueForKey("DISK_SPACE_ALERT_TITLE"), texts.GetValueForKey("DISK_SPACE_ALERT_TEXT"),
+        [](int answer) {
+          if (answer == MessageBoxScreen::DIALOG_YES) engine::App::Get().Quit();
+        },
+        true, "-", "-");
+  } catch (const std::exception& error) {
+    engine::Log::Warning(std::string("@@@ low disk dialog failed: ") + error.what());
+  }
+}
+
+std::string ErrorReporting::BuildMediationExceptionText(const std::string& failureMessage, const std::string& adType) {
+  return std::string("***Mediation Exception***") + NEW_LINE + "Failure Reason: " + failureMessage + NEW_LINE +
+         "Ad Type: " + adType + NEW_LINE;
+}
+
+std::string ErrorReporting::BuildVideoFailureText(const std::string& failureMessage) {
+  return "Video Failure Reason: " + failureMessage + NEW_LINE;
+}
+
+std::string ErrorReporting::BuildAssetCacheErrorText(const std::string& errorType,
+                                                     const std::string* exceptionMessage) {
+  return std::string("Resulting Exception: ") + NEW_LINE + (exceptionMessage ? *exceptionMessage : "null") + NEW_LINE +
+         "Error Type: " + errorType + NEW_LINE;
+}
+
+// Built, not posted: the reporting server gets none of these three.
+void ErrorReporting::SendMediationException(const std::string& failureMessage, const std::string& adType) {
+  (void)BuildMediationExceptionText(failureMessage, adType);
+}
+
+void ErrorReporting::SendVideoFailure(const std::string& failureMessage) {
+  (void)BuildVideoFailureText(failureMessage);
+}
+
+void ErrorReporting::SendAssetCacheError(const std::string& errorType, const std::string* exceptionMessage) {
+  (void)BuildAssetCacheErrorText(errorType, exceptionMessage);
 }
 
 } // namespace fk

@@ -109,10 +109,17 @@ std::optional<std::string> ReadFile(const stdfs::path& path) {
 }
 
 bool WriteFileAtomic(const stdfs::path& path, std::string_view bytes) {
+  int error = 0;
+  return WriteFileAtomic(path, bytes, error);
+}
+
+bool WriteFileAtomic(const stdfs::path& path, std::string_view bytes, int& error) {
   static std::atomic<unsigned long> counter{0};
+  error = 0;
   try {
     if (path.empty() || !path.has_filename()) {
       Fail("cannot write", path, "not a file name");
+      error = EINVAL;
       return false;
     }
     const stdfs::path folder = path.parent_path();
@@ -121,6 +128,7 @@ bool WriteFileAtomic(const stdfs::path& path, std::string_view bytes) {
       stdfs::create_directories(folder, ec);
       if (ec) {
         Fail("cannot create the folder of", path, ec.message());
+        error = ec.value();
         return false;
       }
     }
@@ -130,23 +138,25 @@ bool WriteFileAtomic(const stdfs::path& path, std::string_view bytes) {
     // App data is the user's own: not readable by others.
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
-      Fail("cannot create a temp file for", path, ErrnoText(errno));
+      error = errno;
+      Fail("cannot create a temp file for", path, ErrnoText(error));
       return false;
     }
-    const auto abandon = [&](std::string_view step, int error) {
+    const auto abandon = [&](std::string_view step, int stepError) {
       ::unlink(temp.c_str());
-      Fail(step, path, ErrnoText(error));
+      Fail(step, path, ErrnoText(stepError));
+      error = stepError;
       return false;
     };
     if (!WriteAll(fd, bytes)) {
-      const int error = errno;
+      const int writeError = errno;
       ::close(fd);
-      return abandon("cannot write", error);
+      return abandon("cannot write", writeError);
     }
     if (::fsync(fd) != 0) {
-      const int error = errno;
+      const int syncError = errno;
       ::close(fd);
-      return abandon("cannot sync", error);
+      return abandon("cannot sync", syncError);
     }
     if (::close(fd) != 0) return abandon("cannot close", errno);
     if (::rename(temp.c_str(), path.c_str()) != 0) return abandon("cannot replace", errno);
@@ -160,6 +170,7 @@ bool WriteFileAtomic(const stdfs::path& path, std::string_view bytes) {
     return true;
   } catch (...) {
     LogException("Files: WriteFileAtomic", std::current_exception());
+    if (error == 0) error = EIO;
     return false;
   }
 }
@@ -274,6 +285,59 @@ std::optional<std::string> ReadPackageFile(std::string_view relative) {
   const stdfs::path path = PackagePath(relative);
   if (path.empty()) return std::nullopt;
   return ReadFile(path);
+}
+
+bool IsDiskFullError(int errnoValue) { return errnoValue == ENOSPC || errnoValue == EDQUOT; }
+
+bool Exists(const stdfs::path& path) {
+  if (path.empty()) return false;
+  std::error_code ec;
+  return stdfs::exists(path, ec) && !ec;
+}
+
+std::optional<std::uintmax_t> Length(const stdfs::path& path) {
+  if (path.empty()) return std::nullopt;
+  std::error_code ec;
+  if (!stdfs::is_regular_file(path, ec) || ec) return std::nullopt;
+  const std::uintmax_t size = stdfs::file_size(path, ec);
+  if (ec) return std::nullopt;
+  return size;
+}
+
+bool DeleteFile(const stdfs::path& path) {
+  if (path.empty()) return false;
+  std::error_code ec;
+  const auto status = stdfs::symlink_status(path, ec);
+  if (status.type() == stdfs::file_type::not_found) return true;
+  if (ec) {
+    Fail("cannot delete", path, ec.message());
+    return false;
+  }
+  if (stdfs::is_directory(status)) {
+    Fail("cannot delete", path, "it is a folder");
+    return false;
+  }
+  stdfs::remove(path, ec);
+  if (ec) {
+    Fail("cannot delete", path, ec.message());
+    return false;
+  }
+  return true;
+}
+
+bool MakeFolders(const stdfs::path& path) {
+  if (path.empty()) return false;
+  std::error_code ec;
+  stdfs::create_directories(path, ec);
+  if (ec) {
+    Fail("cannot create the folder", path, ec.message());
+    return false;
+  }
+  if (!stdfs::is_directory(path, ec)) {
+    Fail("cannot create the folder", path, "something else is in the way");
+    return false;
+  }
+  return true;
 }
 
 } // namespace engine::fs

@@ -19,6 +19,25 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path);
 // renames it over the target and syncs the folder. Missing parent folders are
 // created. On failure the temp file is removed and the old file is untouched.
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes);
+// The same; on failure `error` receives the errno of the step that failed (0 on
+// success), so a caller can tell a full disk from other failures.
+bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, int& error);
+
+// Whether an errno from a write means the disk (or the user's quota) is full.
+bool IsDiskFullError(int errnoValue);
+
+// Whether something exists at path; a symlink counts by its target.
+bool Exists(const std::filesystem::path& path);
+
+// Byte size of a regular file; nullopt when it is missing or not a regular file.
+std::optional<std::uintmax_t> Length(const std::filesystem::path& path);
+
+// Deletes one file (never a folder). True when nothing is left at path, so a
+// missing file counts as deleted.
+bool DeleteFile(const std::filesystem::path& path);
+
+// Creates a folder and any missing parents. True when the folder exists afterwards.
+bool MakeFolders(const std::filesystem::path& path);
 
 // Removes everything inside dataDir (not dataDir itself). Symlinks inside are
 // removed, never followed. Refuses paths where a wrong setting would be a

@@ -1,0 +1,18 @@
+#include "economy/StoreScreen.h"
+
+#include "core/GameManager.h"
+
+namespace fk {
+
+const AppData::Product* StoreScreen::GetClosestProduct(int cost) const {
+  GameManager* root = GameManager::Instance();
+  if (!root || !root->gameData || !root->gameData->appData) return nullptr;
+  // In 64 bits: a price and a balance far apart cannot wrap around.
+  const long long shortfall = static_cast<long long>(cost) - root->gameData->HardUserCurrency();
+  for (const auto& category : root->gameData->appData->screens.offers.items)
+    for (const auto& product : category.products)
+      if (product.reward >= shortfall) return &product;
+  return nullptr;
+}
+
+} // namespace fk
