@@ -94,6 +94,7 @@ void BM_IndexWrite(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(bytes));
   state.counters["entries"] = kEntries;
+  state.counters["file_bytes"] = static_cast<double>(BigIndexText().size());
 }
 BENCHMARK(BM_IndexWrite)->Unit(benchmark::kMillisecond);
 

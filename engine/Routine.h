@@ -24,6 +24,8 @@ struct RoutineWait {
 //   co_await NextFrame();     resumes in the next frame's routine step
 //   co_await EndOfFrame();    resumes at the end of the current frame
 //   co_await Until(pred);     resumes in the first routine step where pred() is true
+// GCC 12 may destroy temporaries of a co_await expression twice: keep awaiters
+// whose lambdas capture owning values (a shared_ptr) in a named local first.
 class Routine {
 public:
   struct promise_type {

@@ -17,6 +17,7 @@
 #include "engine/fs/Files.h"
 #include "engine/gfx/ImageCodec.h"
 #include "engine/json/Json.h"
+#include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/Image.h"
 #include "ui/ErrorReporting.h"
 #include "ui/InfoPanel.h"
@@ -433,11 +434,14 @@ AssetCache::SpritePtr AssetCache::LoadSprite(const std::string& key, SpritePtr p
 
 AssetCache::SpritePtr AssetCache::LoadSpriteIntoImage(engine::ui::Image* image, const std::string& key,
                                                       SpritePtr placeholder, bool changeAspectRatio) {
-  (void)changeAspectRatio; // the engine's images have no aspect-ratio fitter to adjust yet
   if (!image || !image->IsAlive()) return nullptr;
   try {
     SpritePtr sprite = LoadSprite(key, std::move(placeholder));
     image->loadedSprite = sprite;
+    if (changeAspectRatio && sprite && sprite->texture && sprite->texture->height > 0)
+      if (auto* fitter = image->GetObject().GetComponent<engine::ui::AspectRatioFitter>())
+        fitter->SetAspectRatio(static_cast<float>(sprite->texture->width) /
+                               static_cast<float>(sprite->texture->height));
     return sprite;
   } catch (...) {
     engine::LogException("AssetCache: LoadSpriteIntoImage", std::current_exception());

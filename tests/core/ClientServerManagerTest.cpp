@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -459,5 +460,6 @@ TEST_F(PipelineTest, TheGiveUpNotificationRunsOnlyWhenTheBudgetIsSpent) {
         Request(path), [](const BaseRootObject&, int) {}, [&gaveUp, path] { gaveUp.push_back(path); });
   }
   test::RunUntilIdle(scene);
+  std::sort(gaveUp.begin(), gaveUp.end()); // the calls run side by side and end in either order
   EXPECT_EQ(gaveUp, (std::vector<std::string>{"down", "garbled"}));
 }

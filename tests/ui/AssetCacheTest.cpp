@@ -30,6 +30,7 @@
 #include "engine/fs/Files.h"
 #include "engine/http/CurlHttpClient.h"
 #include "engine/http/ScriptedTransport.h"
+#include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/Image.h"
 #include "support/Pump.h"
 #include "support/TempDir.h"
@@ -531,6 +532,19 @@ TEST_F(AssetCacheTest, AnImageKeepsItsPictureAfterTheCacheLetsGo) {
   EXPECT_TRUE(texture.expired());
 
   EXPECT_EQ(Cache().LoadSpriteIntoImage(nullptr, "pic", nullptr, false), nullptr);
+}
+
+TEST_F(AssetCacheTest, ChangingTheAspectRatioFeedsTheImagesFitter) {
+  ASSERT_TRUE(Download("pic", "/r/pic.png", Fixture("tiny.png")));
+  engine::Object& object = scene.CreateObject("Picture");
+  auto& image = object.AddComponent<engine::ui::Image>();
+  auto& fitter = object.AddComponent<engine::ui::AspectRatioFitter>();
+  auto sprite = Cache().LoadSpriteIntoImage(&image, "pic", nullptr, false);
+  ASSERT_TRUE(sprite);
+  EXPECT_FLOAT_EQ(fitter.AspectRatio(), 1.f); // unchanged when not asked
+  Cache().LoadSpriteIntoImage(&image, "pic", nullptr, true);
+  EXPECT_FLOAT_EQ(fitter.AspectRatio(),
+                  static_cast<float>(sprite->texture->width) / static_cast<float>(sprite->texture->height));
 }
 
 TEST_F(AssetCacheTest, MissingPicturesGiveThePlaceholderOrABlankSprite) {
