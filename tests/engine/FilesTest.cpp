@@ -14,6 +14,7 @@
 
 #include "engine/App.h"
 #include "engine/Log.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
 namespace engine::fs {
@@ -35,24 +36,7 @@ std::vector<std::string> Names(const stdfs::path& folder) {
   return names;
 }
 
-// Sets an environment variable for the scope of the object.
-class ScopedEnv {
-public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    ::setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    if (old_)
-      ::setenv(name_, old_->c_str(), 1);
-    else
-      ::unsetenv(name_);
-  }
-
-private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using test::ScopedEnv;
 
 class FilesTest : public ::testing::Test {
 protected:

@@ -33,6 +33,7 @@
 #include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/Image.h"
 #include "support/Pump.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 #include "testserver/TestServer.h"
 #include "ui/Utils.h"
@@ -89,24 +90,7 @@ struct Batch {
   }
 };
 
-// Sets an environment variable for the scope of the object.
-class ScopedEnv {
-public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    ::setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    if (old_)
-      ::setenv(name_, old_->c_str(), 1);
-    else
-      ::unsetenv(name_);
-  }
-
-private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using test::ScopedEnv;
 
 const auto kStart = system_clock::time_point(sys_days(year(2024) / 5 / 6) + hours(12));
 
