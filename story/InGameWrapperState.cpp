@@ -1,0 +1,46 @@
+#include "story/InGameWrapperState.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include "story/ReadStoryInt.h"
+
+namespace fk {
+
+namespace {
+
+// Saturates instead of overflowing: a stored number must stay readable as a story number.
+int ClampToInt(std::int64_t n) {
+  return static_cast<int>(
+      std::clamp<std::int64_t>(n, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+} // namespace
+
+void InGameWrapperState::ModIntParamValue(const std::string& key, int dir, const std::string& value) {
+  const std::int64_t n = static_cast<std::int64_t>(ReadStoryInt(value).value_or(0)) * dir;
+  std::int64_t result = n;
+  if (const std::string* current = keyInputValues.Find(key)) {
+    if (auto m = ReadStoryInt(*current)) result = *m + n;
+  }
+  keyInputValues.Set(key, std::to_string(ClampToInt(result)));
+}
+
+void InGameWrapperState::SetInputValue(const std::string& key, const std::string& value) {
+  keyInputValues.Set(key, value);
+}
+
+bool InGameWrapperState::IsInputKeyAvailable(const std::string& key) const { return keyInputValues.Contains(key); }
+
+std::string InGameWrapperState::GetInputValue(const std::string& key) const {
+  const std::string* found = keyInputValues.Find(key);
+  return found ? *found : std::string();
+}
+
+std::string InGameWrapperState::GetUserName() const {
+  const std::string* found = keyInputValues.Find("username");
+  return found ? *found : std::string("me");
+}
+
+} // namespace fk
