@@ -95,13 +95,6 @@ void Object::SetParent(Object* parent, int index) {
   RefreshActivation();
 }
 
-int Object::SiblingIndex() const {
-  const auto& siblings = parent_ ? parent_->children_ : scene_->roots_;
-  for (std::size_t i = 0; i < siblings.size(); ++i)
-    if (siblings[i].get() == this) return static_cast<int>(i);
-  return -1;
-}
-
 Object* Object::Find(std::string_view path) const {
   if (path.empty()) return nullptr;
   const Object* current = this;

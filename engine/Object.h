@@ -41,7 +41,6 @@ public:
   void SetParent(Object* parent, int index = -1);
   std::size_t ChildCount() const { return children_.size(); }
   Object* Child(std::size_t index) const { return index < children_.size() ? children_[index].get() : nullptr; }
-  int SiblingIndex() const;
   // A descendant by relative path ("Child/Grandchild"); null when missing.
   Object* Find(std::string_view path) const;
   // "/Root/Child/Name".
@@ -62,13 +61,6 @@ public:
     for (const auto& c : components_)
       if (c->IsAlive())
         if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    return nullptr;
-  }
-
-  template <class T> T* GetComponentInChildren() const {
-    if (auto* t = GetComponent<T>()) return t;
-    for (const auto& child : children_)
-      if (auto* t = child->GetComponentInChildren<T>()) return t;
     return nullptr;
   }
 

@@ -36,8 +36,6 @@ public:
   bool IsAlive() const { return Get() != nullptr; }
   void Reset() { *this = Ref(); }
 
-  // Same target, alive or not.
-  bool Is(const T* other) const { return other && ptr_ == other && !alive_.expired(); }
   bool operator==(const Ref& other) const { return Get() == other.Get(); }
 
   T* Unchecked() const { return ptr_; }

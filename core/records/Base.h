@@ -61,10 +61,8 @@ struct ActionProfile {
   }
 };
 
-struct Action;
-
-// A follow-up of a rewarded video; it has no follow-ups of its own.
-struct OnCompletedAction {
+// The fields an action and its rewarded-video follow-up share.
+struct ActionFields {
   std::string name;
   int id = 0;
   std::string target;
@@ -79,6 +77,12 @@ struct OnCompletedAction {
     v("method", method);
     v("profile", profile);
   }
+};
+
+struct Action;
+
+// A follow-up of a rewarded video; it has no follow-ups of its own.
+struct OnCompletedAction : ActionFields {
   Action GetAction() const;
 };
 
@@ -88,26 +92,15 @@ struct OnCompleted {
 };
 
 // One server-described action.
-struct Action {
-  std::string name;
-  int id = 0;
-  std::string target;
-  std::string url;
-  std::string method;
-  ActionProfile profile;
+struct Action : ActionFields {
   std::vector<OnCompleted> onCompleted;
   template <class V> void Fields(V& v) {
-    v("name", name);
-    v("id", id);
-    v("target", target);
-    v("url", url);
-    v("method", method);
-    v("profile", profile);
+    ActionFields::Fields(v);
     v("onCompleted", onCompleted);
   }
 };
 
-inline Action OnCompletedAction::GetAction() const { return Action{name, id, target, url, method, profile, {}}; }
+inline Action OnCompletedAction::GetAction() const { return Action{{*this}, {}}; }
 
 // One server-described button.
 struct Item {
