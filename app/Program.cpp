@@ -3,11 +3,13 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/StartScene.h"
+#include "app/StoryDriver.h"
 #include "core/Config.h"
 #include "engine/App.h"
 #include "engine/Input.h"
@@ -28,6 +30,7 @@ constexpr const char* kUsage =
     "  --server URL     the game server for this run, e.g. http://127.0.0.1:8080\n"
     "  --at T:ACTION    an input at game time T seconds (repeatable): \"back\" (the back key)\n"
     "                   or \"click:/Scene/Path\" (a tap on that object, through the hit-test)\n"
+    "  --chapter ID     once signed in, load story ID's current chapter and print its first step\n"
     "  --help           this text\n";
 
 // One scripted input of the player.
@@ -44,6 +47,7 @@ struct Options {
   std::string packageDir = FK_DEFAULT_PACKAGE_DIR;
   std::string server;
   std::vector<ScriptedInput> inputs;
+  std::optional<int> chapter;
 };
 
 template <class T>
@@ -90,6 +94,10 @@ int ParseOptions(int argc, char** argv, Options& options) {
     } else if (flag == "--server") {
       options.server = value;
       ok = value.starts_with("http://") || value.starts_with("https://");
+    } else if (flag == "--chapter") {
+      int id = 0;
+      ok = ParseNumber(value, id) && id > 0;
+      options.chapter = id;
     } else if (flag == "--at") {
       ok = ParseInput(value, options.inputs.emplace_back());
     } else {
@@ -144,10 +152,12 @@ int RunProgram(int argc, char** argv) {
 
   engine::Log::Info("fenkaria: data folder " + app.DataDir().string() + ", server " + Config::GetString("apiUrlBase"));
   ComposeStartScene(scene);
+  StoryDriver story(options.chapter);
   const double step = 1.0 / scene.TargetFrameRate();
   long frames = options.frames >= 0 ? options.frames : std::lround(options.seconds * scene.TargetFrameRate());
   for (long i = 0; i < frames && !app.QuitRequested(); ++i) {
     DeliverInputs(scene, options.inputs);
+    story.Update();
     // Game time is virtual: while requests are out, a frame waits (briefly) for
     // the network rather than racing ahead of it.
     if (auto* http = app.HttpClientIfCreated(); http && http->InFlight() > 0) http->WaitForActivity(10);

@@ -122,7 +122,7 @@ std::string MakeChapterText() {
   infos.id = 311;
   infos.title = "Harbour Lights";
   gc::Data& data = infos.userData.emplace();
-  data.inputs.emplace()["username"] = "Ava";
+  data.inputs.emplace().Set("username", "Ava");
   auto& choices = data.choices.emplace();
   for (int i = 0; i < 200; ++i) choices.push_back({"arrival", i / 10, i % 10, i % 3});
   data.chapters.emplace().push_back({"arrival", 4101, 5, 2, 3, 1, 1, 0});

@@ -10,6 +10,11 @@
 
 namespace fk {
 
+GameData::GameData() {
+  DataPersistent.Init();
+  gameDataLocal.Init();
+}
+
 std::shared_ptr<const HeaderMap> GameData::BuildAuthDict(bool forced) {
   if (forced) authTokenHeader.reset();
   if (authTokenHeader) return authTokenHeader;

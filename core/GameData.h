@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "core/GameDataLocal.h"
+#include "core/GameDataPersist.h"
 #include "core/UserProfile.h"
 #include "core/api/CSRequestHelper.h"
 #include "core/records/AppData.h"
@@ -15,10 +17,15 @@ namespace fk {
 // What the client knows of the logged-in player for the life of the process.
 class GameData {
 public:
+  // Reads the preference-backed values (counting this app start) and the local game data file.
+  GameData();
+
   // Missing until the first user record is applied.
   std::optional<UserProfile> User;
+  GameDataPersist DataPersistent;
   // The cached start-up payload; missing until sign-in.
   std::optional<AppData::Payload> appData;
+  GameDataLocal gameDataLocal;
 
   // The bearer header of authorised requests: the same map until a forced
   // rebuild. Null when no player is known (which also restarts the login).

@@ -1,10 +1,35 @@
 #pragma once
 
+#include <filesystem>
+#include <string>
+
 namespace fk {
 
-// The local copy of the last unsaved story progress. The file format and the
-// push to the server come with the story engine's saves; for now the root only
-// owns the object.
-class LocalSaveGame {};
+class InGameWrapperState;
+
+// The local copy of the player's last story progress: one line of JSON (the
+// progress body and a line break) in "res2/localsavegame" under the app data
+// folder, written after every answer and removed when a save reply arrives.
+// A copy still there at the next sign-in is pushed to the server. Nothing here
+// reports a failure.
+class LocalSaveGame {
+public:
+  static constexpr const char* SAVEGAME_PATH = "res2/localsavegame";
+
+  virtual ~LocalSaveGame() = default;
+
+  static std::filesystem::path FilePath();
+
+  // Replaces the file with the body of the position; a failed write removes the file.
+  void SaveLocalSaveGame(InGameWrapperState& state);
+  static void RemoveLocalSaveGame();
+  // Sends the saved body, if any, as a save of its first chapter; the file goes
+  // once the server has taken it without errors. Nothing waits for the reply.
+  void ReadLocalSaveGameAndPushToServer();
+
+protected:
+  // The configuration switch "gamePlay-localSaveGame".
+  virtual bool IsEnabled() const;
+};
 
 } // namespace fk

@@ -38,6 +38,7 @@ void SplashCanvas::AuthUser() {
       root->gameData->CacheAppData(&reply);
       const auto& user = reply.payload.user;
       root->RefreshUserData(user ? &*user : nullptr, reply.payload.token);
+      if (root->localSaveGame) root->localSaveGame->ReadLocalSaveGameAndPushToServer();
       engine::Log::Info("@@@ signed in as user " + std::to_string(root->gameData->User ? root->gameData->User->UserID : 0));
     } else {
       engine::Log::Info("@@@ sign-in: the app must be updated");

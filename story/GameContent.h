@@ -129,6 +129,31 @@ struct ChapterProgress {
   }
 };
 
+// The start-up payload's message lists as a chapter reply refreshes them: each is replaced only when present.
+struct ChapterMessageItems {
+  std::optional<std::vector<AppData::Match>> matches;
+  std::optional<std::vector<AppData::Topic>> topics;
+  template <class V> void Fields(V& v) {
+    v("matches", matches);
+    v("topics", topics);
+  }
+};
+
+struct ChapterMessagesScreen {
+  std::string title; // blank: the section is not applied
+  std::optional<ChapterMessageItems> items;
+  template <class V> void Fields(V& v) {
+    v("title", title);
+    v("items", items);
+  }
+};
+
+// The part of the start-up screens a chapter reply may carry.
+struct ChapterScreens {
+  std::optional<ChapterMessagesScreen> messages;
+  template <class V> void Fields(V& v) { v("messages", messages); }
+};
+
 // The chapter document.
 struct Payload {
   Configuration configuration;
@@ -139,7 +164,7 @@ struct Payload {
   std::optional<Scenario> scenario; // required
   std::optional<Message> message;
   std::optional<Base::User> user;
-  std::optional<AppData::Screens> screens; // only messages is used
+  std::optional<ChapterScreens> screens;
   std::optional<ChapterProgress> chapter_meter;
   template <class V> void Fields(V& v) {
     v("configuration", configuration);

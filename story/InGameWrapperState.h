@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "story/GameContent.h"
-#include "story/OrderedMap.h"
+#include "engine/OrderedMap.h"
 
 namespace fk {
 
@@ -17,6 +17,8 @@ public:
   int chapter_id = 0;
   std::string chapter_slug;
   std::string inputVarName; // story variable that receives the next typed text
+  // The step asks for the player's name because a text still names it: once typed, the same dialog is shown again.
+  bool hasExtraInputNameDialog = false;
   int game_id = 0;
   int sequence_no = 0;
   int plan_no = 0;
@@ -29,10 +31,11 @@ public:
   bool endOfChapter = false;
   bool displayIngameShopping = false;
   std::shared_ptr<std::vector<std::string>> displayIngameShoppingCategories; // null: none to hand over
-  OrderedMap<std::string, std::string> keyInputValues;                       // story variables, in stored order
+  engine::OrderedMap<std::string, std::string> keyInputValues;               // story variables, in stored order
   // The loaded content's own lists (answers are appended to them), never copies; null before a chapter is loaded.
-  std::vector<GameContent::Chapter2>* store_chapters = nullptr;
-  std::vector<GameContent::Choice>* store_choices = nullptr;
+  // Each handle keeps its content alive, so a list outlives a content replaced under it.
+  std::shared_ptr<std::vector<GameContent::Chapter2>> store_chapters;
+  std::shared_ptr<std::vector<GameContent::Choice>> store_choices;
   std::optional<int> chapter_liked; // never given a value: sent empty
   bool isPreviousChapter = false;
 

@@ -116,9 +116,23 @@ void SendAll(int fd, const std::string& bytes) {
   }
 }
 
-// "/a/b" -> <content>/a/b.json, only for plain segments and only for a file
-// that really lies inside the folder (no "..", no links leading out).
-std::optional<std::string> ReadContent(const stdfs::path& contentDir, const std::string& path) {
+// The type of a content file served as it is, by its extension; none for documents.
+std::optional<std::string> FileType(const std::string& path) {
+  static const std::pair<const char*, const char*> kTypes[] = {
+      {".png", "image/png"}, {".jpg", "image/jpeg"}, {".jpeg", "image/jpeg"}, {".txt", "text/plain"},
+      {".atlas", "text/plain"}, {".skel", "application/octet-stream"}, {".wav", "audio/wav"}, {".mp3", "audio/mpeg"}};
+  const std::size_t dot = path.rfind('.');
+  if (dot == std::string::npos || path.find('/', dot) != std::string::npos) return std::nullopt;
+  const std::string extension = path.substr(dot);
+  for (const auto& [known, type] : kTypes)
+    if (extension == known) return std::string(type);
+  return std::nullopt;
+}
+
+// "/a/b" -> <content>/a/b.json (or "/a/b.png" -> <content>/a/b.png), only for
+// plain segments and only for a file that really lies inside the folder (no
+// "..", no links leading out).
+std::optional<std::string> ReadContent(const stdfs::path& contentDir, const std::string& path, bool asIs) {
   if (contentDir.empty() || path.size() < 2 || path.front() != '/') return std::nullopt;
   const std::string relative = path.substr(1);
   std::stringstream segments(relative);
@@ -131,7 +145,7 @@ std::optional<std::string> ReadContent(const stdfs::path& contentDir, const std:
   std::error_code error;
   const stdfs::path root = stdfs::canonical(contentDir, error);
   if (error) return std::nullopt;
-  const stdfs::path file = stdfs::canonical(root / (relative + ".json"), error);
+  const stdfs::path file = stdfs::canonical(root / (asIs ? relative : relative + ".json"), error);
   if (error || !stdfs::is_regular_file(file, error)) return std::nullopt;
   auto [rootEnd, fileIt] = std::mismatch(root.begin(), root.end(), file.begin(), file.end());
   if (rootEnd != root.end()) return std::nullopt;
@@ -212,9 +226,18 @@ void TestServer::Impl::Handle(const httplib::Request& req, httplib::Response& re
     }
   }
   if (!reply) {
-    if (auto content = ReadContent(contentDir, req.path))
+    const std::optional<std::string> type = FileType(req.path);
+    if (auto content = ReadContent(contentDir, req.path, type.has_value())) {
       reply = Reply::Json(std::move(*content));
-    else
+      if (type) {
+        reply->contentType = *type;
+      } else {
+        const std::string marker = "{{server}}", base = "http://127.0.0.1:" + std::to_string(port);
+        for (std::size_t at = reply->body.find(marker); at != std::string::npos;
+             at = reply->body.find(marker, at + base.size()))
+          reply->body.replace(at, marker.size(), base);
+      }
+    } else
       reply = Reply::Json("{\"error\":\"not found\"}", 404);
   }
   Answer(req, res, *reply);
@@ -268,7 +291,7 @@ void TestServer::Impl::Answer(const httplib::Request& req, httplib::Response& re
     return;
   case Reply::Fault::None:
     res.status = reply.status;
-    res.set_content(reply.body, kJsonType);
+    res.set_content(reply.body, reply.contentType.empty() ? kJsonType : reply.contentType.c_str());
     addExtraHeaders();
     return;
   }

@@ -36,15 +36,20 @@ struct Reply {
   Fault fault = Fault::None;
   int delayMs = 0; // wait before answering (real time, on the server's thread)
   std::vector<std::pair<std::string, std::string>> headers;
+  std::string contentType; // empty: JSON
 
-  static Reply Json(std::string body, int status = 200) { return Reply{status, std::move(body), Fault::None, 0, {}}; }
-  static Reply Status(int status) { return Reply{status, "{}", Fault::None, 0, {}}; }
-  static Reply WithFault(Fault fault) { return Reply{200, "{}", fault, 0, {}}; }
+  static Reply Json(std::string body, int status = 200) {
+    return Reply{status, std::move(body), Fault::None, 0, {}, {}};
+  }
+  static Reply Status(int status) { return Reply{status, "{}", Fault::None, 0, {}, {}}; }
+  static Reply WithFault(Fault fault) { return Reply{200, "{}", fault, 0, {}, {}}; }
 };
 
 // The project's own game server: real HTTP on 127.0.0.1, on a free port the OS
 // picks. It answers registered routes first, then files of the content folder
-// ("/a/b" -> <content>/a/b.json), else 404; it records every request.
+// ("/a/b" -> <content>/a/b.json, with "{{server}}" replaced by BaseUrl(), so
+// that documents can name the server's own files; "/a/b.png" -> that file as
+// it is), else 404; it records every request.
 class TestServer {
 public:
   explicit TestServer(std::filesystem::path contentDir = {});

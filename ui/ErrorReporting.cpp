@@ -47,16 +47,16 @@ std::string Redact(std::string text) {
   return text;
 }
 
-// A reply body cut to the report's bound, never inside a UTF-8 sequence.
-std::string CutReply(std::string body) {
-  if (body.size() <= ErrorReporting::kMaxReplyBytes) return body;
-  std::size_t cut = ErrorReporting::kMaxReplyBytes;
-  while (cut > 0 && (static_cast<unsigned char>(body[cut]) & 0xC0) == 0x80) --cut;
-  body.resize(cut);
-  return body + ErrorReporting::kCutMark;
-}
 
 } // namespace
+
+std::string ErrorReporting::CutReply(std::string body) {
+  if (body.size() <= kMaxReplyBytes) return body;
+  std::size_t cut = kMaxReplyBytes;
+  while (cut > 0 && (static_cast<unsigned char>(body[cut]) & 0xC0) == 0x80) --cut;
+  body.resize(cut);
+  return body + kCutMark;
+}
 
 std::string ErrorReporting::BuildReportText(const std::string& msg) {
   engine::Device& device = engine::App::Get().GetDevice();

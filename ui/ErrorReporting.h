@@ -39,6 +39,8 @@ public:
   // A reply body quoted in a report keeps at most this many bytes, then kCutMark.
   static constexpr std::size_t kMaxReplyBytes = 16384;
   static constexpr const char* kCutMark = "\u2026 [cut at 16384 bytes]";
+  // A reply body cut to that bound, never inside a UTF-8 sequence.
+  static std::string CutReply(std::string body);
   // Stands in for the signed-in user's token and device id wherever a report would quote them.
   static constexpr const char* kRedacted = "[redacted]";
 

@@ -12,9 +12,10 @@
 //   std::string body = engine::json::Write(params);
 //
 // Field types: bool, int, long long, float, double, std::string, nested
-// records, std::vector<T>, std::map<std::string, T>, std::optional<T>
-// (presence observable), engine::json::Any (any JSON value kept as its
-// compact text).
+// records, std::vector<T>, std::map<std::string, T>,
+// engine::OrderedMap<std::string, T> (a map in document order),
+// std::optional<T> (presence observable), engine::json::Any (any JSON value
+// kept as its compact text).
 //
 // Reading: keys match field names exactly; missing keys and null keep the
 // default; unknown keys are ignored; a duplicate key: the last wins. A value of
@@ -33,6 +34,10 @@
 //   "", is engaged.
 // - An array element of the wrong type becomes a default element (logged), so
 //   indexes stay aligned; a map entry of the wrong type is left out (logged).
+// - Maps are read member by member: a repeated key takes its last value, and
+//   a later null or wrong-typed value removes the entry. An OrderedMap keeps
+//   each key where it first stood (after a removal, where it stood again) and
+//   is written in that order.
 // - A mismatch is logged as "json: <key path>: expected <kind>, got <kind>",
 //   never with the value; map keys show as "*" (they are data). At most a few
 //   lines per Read, then one count.
@@ -64,7 +69,8 @@ struct Any {
 };
 
 // Maps text onto a fresh T. T: a record, std::vector, std::map<std::string, U>,
-// std::string, a number, bool, std::optional or Any.
+// engine::OrderedMap<std::string, U>, std::string, a number, bool,
+// std::optional or Any.
 template <class T> T Read(std::string_view text);
 
 // Maps text onto an existing object; what the text lacks keeps out's values.

@@ -2,6 +2,8 @@
 
 #include <simdjson.h>
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -24,40 +26,41 @@ constexpr int kMaxDepth = 256;
 // Read on its thread, except after a body larger than this.
 constexpr std::size_t kKeepBuffersUpTo = std::size_t{4} << 20;
 
-static_assert(sizeof(dom::element) <= sizeof(Node::element));
+static_assert(sizeof(dom::element) == sizeof(Node::element));
 static_assert(alignof(dom::element) <= alignof(Node));
 static_assert(std::is_trivially_copyable_v<dom::element>);
 
+// Element types are the tape's type characters.
+constexpr auto kKinds = [] {
+  std::array<Kind, 256> kinds{};
+  kinds[static_cast<unsigned char>(dom::element_type::ARRAY)] = Kind::Array;
+  kinds[static_cast<unsigned char>(dom::element_type::OBJECT)] = Kind::Object;
+  kinds[static_cast<unsigned char>(dom::element_type::INT64)] = Kind::Signed;
+  kinds[static_cast<unsigned char>(dom::element_type::UINT64)] = Kind::Unsigned;
+  kinds[static_cast<unsigned char>(dom::element_type::DOUBLE)] = Kind::Real;
+  kinds[static_cast<unsigned char>(dom::element_type::STRING)] = Kind::String;
+  kinds[static_cast<unsigned char>(dom::element_type::BOOL)] = Kind::Bool;
+  kinds[static_cast<unsigned char>(dom::element_type::NULL_VALUE)] = Kind::Null;
+  return kinds;
+}();
+
+inline void Wrap(dom::element element, Node& node) {
+  std::uint64_t words[2];
+  std::memcpy(words, &element, sizeof element);
+  node.element[0] = words[0];
+  node.element[1] = words[1];
+  node.kind = kKinds[static_cast<unsigned char>(element.type())];
+}
+
 Node Wrap(dom::element element) {
   Node node;
-  std::memcpy(node.element, &element, sizeof element);
-  switch (element.type()) {
-  case dom::element_type::ARRAY:
-    node.kind = Kind::Array;
-    break;
-  case dom::element_type::OBJECT:
-    node.kind = Kind::Object;
-    break;
-  case dom::element_type::INT64:
-    node.kind = Kind::Signed;
-    break;
-  case dom::element_type::UINT64:
-    node.kind = Kind::Unsigned;
-    break;
-  case dom::element_type::DOUBLE:
-    node.kind = Kind::Real;
-    break;
-  case dom::element_type::STRING:
-    node.kind = Kind::String;
-    break;
-  case dom::element_type::BOOL:
-    node.kind = Kind::Bool;
-    break;
-  case dom::element_type::NULL_VALUE:
-    node.kind = Kind::Null;
-    break;
-  }
+  Wrap(element, node);
   return node;
+}
+
+// Room for n more on a scratch stack, growing it geometrically.
+template <class E> void Reserve(std::vector<E>& stack, std::size_t n) {
+  if (stack.capacity() - stack.size() < n) stack.reserve(std::max(stack.size() + n, 2 * stack.capacity()));
 }
 
 dom::element Unwrap(const Node& node) {
@@ -110,10 +113,54 @@ template <class N> void AssignNumber(std::string& out, N value) {
 
 } // namespace
 
+unsigned FieldTable::Bit(std::string_view key) {
+  if (key.empty()) return 0;
+  const auto byte = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(key[i])); };
+  const std::uint32_t mix =
+      static_cast<std::uint32_t>(key.size()) ^ byte(0) << 8 ^ byte(key.size() / 2) << 16 ^ byte(key.size() - 1) << 24;
+  return (mix * 0x9E3779B1u) >> 25;
+}
+
+FieldTable::FieldTable(std::vector<std::string> keys) : owned_(std::move(keys)) {
+  const std::size_t count = owned_.size();
+  keys_.assign(owned_.begin(), owned_.end());
+  for (const std::string_view key : keys_) sizes_.push_back(static_cast<std::uint32_t>(key.size()));
+  twins_.assign(count, kNone);
+  firsts_.resize(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const unsigned bit = Bit(keys_[i]);
+    bits_[bit >> 6] |= std::uint64_t{1} << (bit & 63);
+    firsts_[i] = i;
+    for (std::size_t j = i; j-- > 0;) {
+      if (keys_[j] == keys_[i]) {
+        firsts_[i] = firsts_[j];
+        twins_[j] = i;
+        hasTwins_ = true;
+        break;
+      }
+    }
+  }
+}
+
+std::size_t FieldTable::Find(std::string_view key, std::size_t likely) const {
+  const std::size_t count = keys_.size();
+  const std::uint32_t size = static_cast<std::uint32_t>(key.size());
+  // Onward first: a key after one or more absent fields.
+  for (std::size_t i = likely; i < count; ++i) {
+    if (sizes_[i] == size && SameKey(key, keys_[i])) return i;
+  }
+  const unsigned bit = Bit(key);
+  if (!(bits_[bit >> 6] >> (bit & 63) & 1)) return kNone;
+  for (std::size_t i = 0; i < likely && i < count; ++i) {
+    if (sizes_[i] == size && SameKey(key, keys_[i])) return i;
+  }
+  return kNone;
+}
+
 struct Reader::Slot {
   dom::parser parser;
   std::vector<Member> members;
-  std::vector<Node> elements;
+  std::vector<Node> fields;
   bool busy = false;
 };
 
@@ -142,7 +189,8 @@ Reader::Reader(std::string_view text) {
   }
   root_ = Wrap(root);
   members_ = &slot_->members;
-  elements_ = &slot_->elements;
+  fields_ = &slot_->fields;
+  fieldsTop_ = 0;
 }
 
 Reader::~Reader() {
@@ -158,11 +206,10 @@ Reader::~Reader() {
 void Reader::Release() noexcept {
   if (slot_ && !own_) {
     slot_->members.clear();
-    slot_->elements.clear();
     if (large_) {
       slot_->parser = dom::parser{};
       slot_->members = {};
-      slot_->elements = {};
+      slot_->fields = {};
     }
     slot_->busy = false;
   }
@@ -170,17 +217,84 @@ void Reader::Release() noexcept {
 }
 
 std::size_t Reader::PushMembers(const Node& object) {
-  const std::size_t begin = members_->size();
-  const dom::object members = Unwrap(object).get_object().value_unsafe();
-  for (const dom::key_value_pair member : members) members_->push_back(Member{member.key, Wrap(member.value)});
+  std::vector<Member>& members = *members_;
+  const std::size_t begin = members.size();
+  const dom::object source = Unwrap(object).get_object().value_unsafe();
+  Reserve(members, source.size());
+  for (auto it = source.begin(), end = source.end(); it != end; ++it) {
+    Member& member = members.emplace_back();
+    member.key = it.key();
+    Wrap(it.value(), member.value);
+  }
   return begin;
 }
 
-std::size_t Reader::PushElements(const Node& array) {
-  const std::size_t begin = elements_->size();
-  const dom::array elements = Unwrap(array).get_array().value_unsafe();
-  for (const dom::element element : elements) elements_->push_back(Wrap(element));
+std::size_t Reader::PushFields(const Node& object, const FieldTable& table) {
+  std::vector<Node>& fields = *fields_;
+  const std::size_t begin = fieldsTop_;
+  const std::size_t count = table.Size();
+  if (fields.size() - begin < count) fields.resize(std::max(begin + count, 2 * fields.size()));
+  fieldsTop_ = begin + count;
+  Node* const slots = fields.data() + begin;
+  std::fill_n(slots, count, Node{}); // all null: absent
+  const std::string_view* const keys = table.Keys().data();
+  const bool twins = table.HasTwins();
+  const dom::object source = Unwrap(object).get_object().value_unsafe();
+  std::size_t likely = 0; // documents mostly list keys in declared order
+  for (auto it = source.begin(), end = source.end(); it != end; ++it) {
+    const std::string_view key = it.key();
+    std::size_t field = likely;
+    if (field >= count || !SameKey(key, keys[field])) {
+      field = table.Find(key, likely);
+      if (field == FieldTable::kNone) continue; // unknown key
+    }
+    likely = field + 1;
+    if (!twins) {
+      Wrap(it.value(), slots[field]);
+      continue;
+    }
+    field = table.First(field);
+    Wrap(it.value(), slots[field]);
+    for (std::size_t twin = table.Twin(field); twin != FieldTable::kNone; twin = table.Twin(twin)) {
+      slots[twin] = slots[field];
+    }
+  }
   return begin;
+}
+
+Node Reader::FindMember(const Node& object, std::string_view key) const {
+  Node found;
+  const dom::object source = Unwrap(object).get_object().value_unsafe();
+  for (auto it = source.begin(), end = source.end(); it != end; ++it) {
+    if (SameKey(it.key(), key)) Wrap(it.value(), found);
+  }
+  return found;
+}
+
+static_assert(sizeof(dom::array::iterator) <= sizeof(Reader::Elements::at));
+static_assert(std::is_trivially_copyable_v<dom::array::iterator>);
+
+Reader::Elements Reader::ElementsOf(const Node& array) const {
+  const dom::array source = Unwrap(array).get_array().value_unsafe();
+  Elements elements;
+  const dom::array::iterator at = source.begin();
+  const dom::array::iterator end = source.end();
+  std::memcpy(elements.at, &at, sizeof at);
+  std::memcpy(elements.end, &end, sizeof end);
+  elements.count = source.size();
+  return elements;
+}
+
+bool Reader::Next(Elements& elements, Node& element) const {
+  dom::array::iterator at;
+  dom::array::iterator end;
+  std::memcpy(&at, elements.at, sizeof at);
+  std::memcpy(&end, elements.end, sizeof end);
+  if (!(at != end)) return false;
+  Wrap(*at, element);
+  ++at;
+  std::memcpy(elements.at, &at, sizeof at);
+  return true;
 }
 
 bool Reader::ReadBool(const Node& node, bool& out, const Path* path) {
@@ -275,9 +389,12 @@ bool Reader::ReadFloat(const Node& node, float& out, const Path* path) {
 bool Reader::ReadString(const Node& node, std::string& out, const Path* path) {
   const dom::element element = Unwrap(node);
   switch (node.kind) {
-  case Kind::String:
-    out.assign(element.get_string().value_unsafe());
+  case Kind::String: {
+    const std::string_view text = element.get_string().value_unsafe();
+    out.clear();
+    out.append(text); // one copy, where assign takes the general path
     return true;
+  }
   // Integers come out as written (JSON allows no leading zeros or plus sign), others shortest round-trip.
   case Kind::Signed:
     AssignNumber(out, element.get_int64().value_unsafe());

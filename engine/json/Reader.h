@@ -4,7 +4,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/OrderedMap.h"
 #include "engine/json/Json.h"
 #include "engine/json/Traits.h"
 
@@ -23,7 +26,7 @@ enum class Kind : std::uint8_t { Null, Bool, Signed, Unsigned, Real, String, Arr
 // parser's element is kept as plain bytes so that record headers never compile
 // the parser's header; only Reader.cpp looks inside.
 struct Node {
-  alignas(8) unsigned char element[16] = {};
+  std::uint64_t element[2] = {}; // words, not bytes: storing bytes would alias every object for the optimiser
   Kind kind = Kind::Null;
 };
 
@@ -31,6 +34,90 @@ struct Member {
   std::string_view key;
   Node value;
 };
+
+// Key equality for the short keys of records: a few word compares in place of a library call.
+[[gnu::always_inline]] inline bool SameKey(std::string_view a, std::string_view b) {
+  const std::size_t n = a.size();
+  if (n != b.size()) return false;
+  const char* p = a.data();
+  const char* q = b.data();
+  if (n >= 8) {
+    if (n > 16) return std::memcmp(p, q, n) == 0;
+    std::uint64_t x[2], y[2];
+    std::memcpy(&x[0], p, 8), std::memcpy(&x[1], p + n - 8, 8);
+    std::memcpy(&y[0], q, 8), std::memcpy(&y[1], q + n - 8, 8);
+    return ((x[0] ^ y[0]) | (x[1] ^ y[1])) == 0;
+  }
+  if (n >= 4) {
+    std::uint32_t x[2], y[2];
+    std::memcpy(&x[0], p, 4), std::memcpy(&x[1], p + n - 4, 4);
+    std::memcpy(&y[0], q, 4), std::memcpy(&y[1], q + n - 4, 4);
+    return ((x[0] ^ y[0]) | (x[1] ^ y[1])) == 0;
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    if (p[i] != q[i]) return false;
+  }
+  return true;
+}
+
+// The keys a record type declares, in declared order, gathered once from its
+// Fields. Reading an object matches each member to its field through this
+// table, so the last occurrence of a key simply overwrites the earlier ones.
+class FieldTable {
+public:
+  static constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+
+  // Owned copies: a record's Fields may hand over keys that do not outlive the call.
+  explicit FieldTable(std::vector<std::string> keys);
+  FieldTable(const FieldTable&) = delete; // keys_ views owned_
+  FieldTable& operator=(const FieldTable&) = delete;
+
+  std::size_t Size() const { return keys_.size(); }
+  std::string_view Key(std::size_t field) const { return keys_[field]; }
+  const std::vector<std::string_view>& Keys() const { return keys_; }
+  // The field declared first with key, searching onward from the field most likely next; kNone for an unknown key.
+  std::size_t Find(std::string_view key, std::size_t likely) const;
+  // Whether a key is declared twice (a record may do so); then each is served the same member.
+  bool HasTwins() const { return hasTwins_; }
+  // The next field declared with the same key as field, or kNone.
+  std::size_t Twin(std::size_t field) const { return twins_[field]; }
+  // The first of the fields sharing field's key.
+  std::size_t First(std::size_t field) const { return firsts_[field]; }
+
+private:
+  static unsigned Bit(std::string_view key);
+
+  std::vector<std::string> owned_;
+  std::vector<std::string_view> keys_;
+  std::vector<std::uint32_t> sizes_; // the keys' lengths, scanned before any key is compared
+  std::vector<std::size_t> twins_;
+  std::vector<std::size_t> firsts_;
+  std::uint64_t bits_[2] = {}; // a clear bit proves a key unknown
+  bool hasTwins_ = false;
+};
+
+// Collects a record's declared keys.
+class KeyCollector {
+public:
+  explicit KeyCollector(std::vector<std::string>& keys) : keys_(keys) {}
+  template <class F> void operator()(std::string_view key, F&) { keys_.emplace_back(key); }
+
+private:
+  std::vector<std::string>& keys_;
+};
+
+template <class T> std::vector<std::string> DeclaredKeys(T& record) {
+  std::vector<std::string> keys;
+  KeyCollector collector(keys);
+  record.Fields(collector); // Fields only names the members, it changes nothing
+  return keys;
+}
+
+// T's table, built from the first T read.
+template <class T> const FieldTable& TableOf(T& record) {
+  static const FieldTable table(DeclaredKeys(record));
+  return table;
+}
 
 // Where a value sits, for log lines: a chain on the stack, built into text only
 // when something is logged.
@@ -40,7 +127,7 @@ struct Path {
   std::size_t index = 0;
 };
 
-// One Read: the parse and the scratch stacks of the members and elements being
+// One Read: the parse and the scratch stacks of the members and fields being
 // mapped (this thread's, reused from Read to Read), and the mismatch log.
 class Reader {
 public:
@@ -51,18 +138,30 @@ public:
 
   const Node& Root() const { return root_; }
 
-  // Pushes an object's members (an array's elements) on a scratch stack and
-  // returns where they start. The stacks grow while nested values are read, so
-  // callers keep indexes, never references, across nested reads.
+  // Pushes a map's members on a scratch stack and returns where they start. The
+  // stacks grow while nested values are read, so callers keep indexes, never
+  // references, across nested reads.
   std::size_t PushMembers(const Node& object);
+  // A record's object: one slot per declared field on a scratch stack, holding
+  // the value of the key's last occurrence (null: absent). Returns where they start.
+  std::size_t PushFields(const Node& object, const FieldTable& table);
+  const std::vector<Node>& Fields() const { return *fields_; }
+  void PopFields(std::size_t begin) { fieldsTop_ = begin; }
+  // The value of key's last occurrence in object, null when absent: for a field the table does not foresee.
+  Node FindMember(const Node& object, std::string_view key) const;
+
   std::size_t MembersEnd() const { return members_->size(); }
   const Member& MemberAt(std::size_t i) const { return (*members_)[i]; }
   void PopMembers(std::size_t begin) { members_->resize(begin); }
 
-  std::size_t PushElements(const Node& array);
-  std::size_t ElementsEnd() const { return elements_->size(); }
-  const Node& ElementAt(std::size_t i) const { return (*elements_)[i]; }
-  void PopElements(std::size_t begin) { elements_->resize(begin); }
+  // An array is walked in place, each element mapped as it is reached.
+  struct Elements {
+    alignas(8) unsigned char at[16] = {}; // the parser's iterators, as plain bytes
+    alignas(8) unsigned char end[16] = {};
+    std::size_t count = 0; // as the parser counts them: exact below 2^24
+  };
+  Elements ElementsOf(const Node& array) const;
+  bool Next(Elements& elements, Node& element) const; // false past the last one
 
   // Scalars, non-null nodes only. Each returns false, leaving out untouched,
   // when the node's kind is not accepted (the mismatch is reported).
@@ -94,7 +193,8 @@ private:
   bool large_ = false;
   Node root_;
   std::vector<Member>* members_ = nullptr; // the slot's, kept between Reads
-  std::vector<Node>* elements_ = nullptr;
+  std::vector<Node>* fields_ = nullptr;    // in use up to fieldsTop_; the rest is room kept
+  std::size_t fieldsTop_ = 0;
   int depth_ = 0;
   std::size_t mismatches_ = 0;
   std::string topError_;
@@ -103,30 +203,80 @@ private:
 template <class T> bool ReadValue(Reader& r, const Node& node, T& out, const Path* path);
 
 // The visitor handed to a record's Fields: serves each declared field from the
-// object's members, indexed once, the last occurrence of a key winning.
+// slot its table gave it.
 class FieldReader {
 public:
-  FieldReader(Reader& reader, std::size_t begin, std::size_t end, const Path* path)
-      : reader_(reader), begin_(begin), end_(end), path_(path) {}
+  FieldReader(Reader& reader, const Node& object, const FieldTable& table, std::size_t begin, const Path* path)
+      : reader_(reader), object_(object), keys_(table.Keys()), slots_(reader.Fields()), begin_(begin), path_(path) {}
 
-  template <class F> void operator()(std::string_view key, F& field) {
-    for (std::size_t i = end_; i-- > begin_;) {
-      const Member& member = reader_.MemberAt(i);
-      if (member.key != key) continue;
-      if (member.value.kind == Kind::Null) return;
-      const Node value = member.value; // the stack may grow below
-      const Path path{path_, key};
-      ReadValue(reader_, value, field, &path);
-      return;
+  template <class F> [[gnu::always_inline]] void operator()(std::string_view key, F& field) {
+    const std::size_t at = next_++;
+    if (at < keys_.size() && SameKey(key, keys_[at])) {
+      // A flat value pushes nothing, so its slot can be read in place; a copy would stall on the slot's fresh stores.
+      if constexpr (IsFlat<F>) {
+        Serve(key, slots_[begin_ + at], field);
+      } else {
+        Serve(key, Node(slots_[begin_ + at]), field);
+      }
+    } else {
+      // A Fields that names other keys than it did when the table was built is served the slow way.
+      Serve(key, reader_.FindMember(object_, key), field);
     }
   }
 
 private:
+  template <class F> [[gnu::always_inline]] void Serve(std::string_view key, const Node& value, F& field) {
+    if (value.kind == Kind::Null) return;
+    const Path path{path_, key};
+    ReadValue(reader_, value, field, &path);
+  }
+
   Reader& reader_;
+  const Node object_;
+  const std::vector<std::string_view>& keys_;
+  const std::vector<Node>& slots_; // its storage moves as nested values push theirs: indexed afresh each time
   std::size_t begin_;
-  std::size_t end_;
+  std::size_t next_ = 0; // the declared field visited next
   const Path* path_;
 };
+
+template <class U, class C, class A>
+void StoreEntry(std::map<std::string, U, C, A>& entries, std::string_view key, U&& value) {
+  entries.insert_or_assign(std::string(key), std::move(value));
+}
+template <class U> void StoreEntry(OrderedMap<std::string, U>& entries, std::string_view key, U&& value) {
+  entries.Set(std::string(key), std::move(value));
+}
+template <class U, class C, class A> void RemoveEntry(std::map<std::string, U, C, A>& entries, std::string_view key) {
+  if (!entries.empty()) entries.erase(std::string(key));
+}
+template <class U> void RemoveEntry(OrderedMap<std::string, U>& entries, std::string_view key) {
+  if (!entries.Empty()) entries.Erase(std::string(key));
+}
+
+// Reads an object's members into a map type in document order: the last
+// occurrence of a key wins, a later null or rejected value removes the entry.
+template <class T, class U> bool ReadEntries(Reader& r, const Node& node, T& out, const Path* path) {
+  if (node.kind != Kind::Object) return r.Reject(path, "object", node);
+  if (!r.Enter(path)) return false;
+  const std::size_t begin = r.PushMembers(node);
+  const std::size_t end = r.MembersEnd();
+  const Path entry{path, "*"}; // map keys are data: never logged
+  T entries;
+  for (std::size_t i = begin; i < end; ++i) {
+    const Member member = r.MemberAt(i);
+    U value{};
+    if (member.value.kind != Kind::Null && ReadValue(r, member.value, value, &entry)) {
+      StoreEntry(entries, member.key, std::move(value));
+    } else {
+      RemoveEntry(entries, member.key);
+    }
+  }
+  r.PopMembers(begin);
+  r.Leave();
+  out = std::move(entries);
+  return true;
+}
 
 template <class T> bool ReadValue(Reader& r, const Node& node, T& out, const Path* path) {
   if constexpr (std::is_same_v<T, bool>) {
@@ -152,21 +302,21 @@ template <class T> bool ReadValue(Reader& r, const Node& node, T& out, const Pat
     return r.ReadAny(node, out, path);
   } else if constexpr (IsOptional<T>) {
     if (out) return ReadValue(r, node, *out, path);
-    typename T::value_type value{};
-    if (!ReadValue(r, node, value, path)) return false;
-    out = std::move(value);
-    return true;
+    // Read in place: a rejected value changed nothing, so dropping it restores the empty state.
+    out.emplace();
+    if (ReadValue(r, node, *out, path)) return true;
+    out.reset();
+    return false;
   } else if constexpr (IsVector<T>) {
     using U = typename T::value_type;
     if (node.kind != Kind::Array) return r.Reject(path, "array", node);
     if (!r.Enter(path)) return false;
-    const std::size_t begin = r.PushElements(node);
-    const std::size_t end = r.ElementsEnd();
+    Reader::Elements elements = r.ElementsOf(node);
     T items;
-    items.reserve(end - begin);
-    for (std::size_t i = begin; i < end; ++i) {
-      const Node element = r.ElementAt(i);
-      const Path at{path, {}, i - begin};
+    items.reserve(elements.count);
+    Node element;
+    for (std::size_t i = 0; r.Next(elements, element); ++i) {
+      const Path at{path, {}, i};
       // A rejected element stays default-constructed so that indexes keep lining up.
       if constexpr (std::is_same_v<U, bool>) {
         bool value = false;
@@ -177,38 +327,21 @@ template <class T> bool ReadValue(Reader& r, const Node& node, T& out, const Pat
         if (element.kind != Kind::Null) ReadValue(r, element, item, &at);
       }
     }
-    r.PopElements(begin);
     r.Leave();
     out = std::move(items);
     return true;
   } else if constexpr (IsStringMap<T>) {
-    if (node.kind != Kind::Object) return r.Reject(path, "object", node);
-    if (!r.Enter(path)) return false;
-    const std::size_t begin = r.PushMembers(node);
-    const std::size_t end = r.MembersEnd();
-    const Path entry{path, "*"}; // map keys are data: never logged
-    T entries;
-    for (std::size_t i = begin; i < end; ++i) {
-      const Member member = r.MemberAt(i);
-      typename T::mapped_type value{};
-      // Last occurrence wins: a later null or rejected value removes an earlier one.
-      if (member.value.kind != Kind::Null && ReadValue(r, member.value, value, &entry)) {
-        entries.insert_or_assign(std::string(member.key), std::move(value));
-      } else if (!entries.empty()) {
-        entries.erase(std::string(member.key));
-      }
-    }
-    r.PopMembers(begin);
-    r.Leave();
-    out = std::move(entries);
-    return true;
+    return ReadEntries<T, typename T::mapped_type>(r, node, out, path);
+  } else if constexpr (IsOrderedStringMap<T>) {
+    return ReadEntries<T, typename OrderedStringMapOf<T>::mapped_type>(r, node, out, path);
   } else if constexpr (Record<T>) {
     if (node.kind != Kind::Object) return r.Reject(path, "object", node);
     if (!r.Enter(path)) return false;
-    const std::size_t begin = r.PushMembers(node);
-    FieldReader fields(r, begin, r.MembersEnd(), path);
+    const FieldTable& table = TableOf(out);
+    const std::size_t begin = r.PushFields(node, table);
+    FieldReader fields(r, node, table, begin, path);
     out.Fields(fields);
-    r.PopMembers(begin);
+    r.PopFields(begin);
     r.Leave();
     return true;
   } else {

@@ -96,8 +96,8 @@ template <class T> void WriteValue(Writer& w, const T& value) {
       WriteValue(w, item);
     }
     w.Raw(']');
-  } else if constexpr (IsStringMap<T>) {
-    w.Raw('{');
+  } else if constexpr (IsStringMap<T> || IsOrderedStringMap<T>) {
+    w.Raw('{'); // an ordered map in its stored order
     bool first = true;
     for (const auto& [key, item] : value) {
       if (Omitted(item)) continue;

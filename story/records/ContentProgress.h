@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/OrderedMap.h"
 #include "engine/json/Json.h"
 
 namespace fk::GameContent {
@@ -53,8 +54,8 @@ struct Chapter2 {
 
 struct Data {
   int game_id = 0;
-  std::optional<std::map<std::string, std::string>> inputs; // story variables; absent: none
-  std::optional<std::vector<Choice>> choices;               // required, may be empty
+  std::optional<engine::OrderedMap<std::string, std::string>> inputs; // story variables, in stored order; absent: none
+  std::optional<std::vector<Choice>> choices;                         // required, may be empty
   engine::json::Any liked;
   std::optional<std::vector<Chapter2>> chapters; // required, may be empty
   template <class V> void Fields(V& v) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "support/TempDir.h"
+#include "testserver/TestServer.h"
 
 namespace {
 
@@ -53,6 +54,8 @@ TEST(Program, RejectsBadOptions) {
       {"--at soon:back", 2, "bad value for --at"},
       {"--at 1:jump", 2, "bad value for --at"},
       {"--at 1:click:", 2, "bad value for --at"},
+      {"--chapter twelve", 2, "bad value for --chapter"},
+      {"--chapter 0", 2, "bad value for --chapter"},
   };
   for (const auto& c : cases) {
     ProgramRun run = Fenkaria(c.args);
@@ -78,4 +81,22 @@ TEST(Program, ScriptedInputsReachTheScreensThroughTheHitTest) {
   EXPECT_EQ(count("@@@ dialog answer 1"), 1u) << run.output;
   EXPECT_NE(run.output.find("fenkaria: quit requested"), std::string::npos) << run.output;
   EXPECT_EQ(run.output.find("/Nowhere"), std::string::npos) << run.output; // the app had quit before 2.5 s
+}
+
+TEST(Program, LoadsAChapterFromTheServerAndPrintsItsFirstStep) {
+  testserver::TestServer server(FK_TESTSERVER_CONTENT);
+  server.Start();
+  test::TempDir dir;
+  ProgramRun run = Fenkaria("--seconds 2 --data-dir " + dir.Path().string() + " --server " + server.BaseUrl() +
+                            " --chapter 12");
+  EXPECT_EQ(run.status, 0) << run.output;
+  for (const char* line : {
+           "story: chapter 120 \"keeper-1\" of \"The Lighthouse Keeper\" (story 12), price 0",
+           "story: files 3/3",
+           "story: ready, mode \"classic\"",
+           "story: step 1/1/0 narrative \"Mara climbs the last steps. The lamp has not been lit in forty years.\"",
+           "story: view model {\"isCallMode\":false,",
+       })
+    EXPECT_NE(run.output.find(line), std::string::npos) << line << "\n" << run.output;
+  EXPECT_EQ(server.RequestsTo("/fenkaria/native/games/12/play").size(), 1u);
 }

@@ -236,6 +236,8 @@ TEST_F(GameManagerTest, BuildAuthDictWithoutAUserRestartsTheLogin) {
 }
 
 TEST(GameDataUser, UpdateUserStatsCopiesTheRecord) {
+  test::TempDir dir; // the player data counts the start in the preferences
+  engine::App app(engine::AppSettings{"fenkaria-test", dir.Path(), {}});
   GameData data;
   data.UpdateUserStats(nullptr);
   EXPECT_FALSE(data.User.has_value());

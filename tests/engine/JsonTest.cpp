@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/OrderedMap.h"
 
 namespace engine::json {
 namespace {
@@ -625,6 +627,286 @@ TEST(JsonRoundTrip, EveryFieldType) {
   LogCapture log;
   EXPECT_TRUE(Read<AllTypes>(json) == all);
   EXPECT_EQ(log.Text(), "");
+}
+
+// ---- Records against objects of any shape ----
+
+// Objects as servers send them: keys in any order, repeated, mixed with unknown ones. Only the last occurrence
+// of each key counts.
+TEST(JsonRead, MembersInAnyOrderAndRepeated) {
+  struct Case {
+    const char* json;
+    Inner expected;
+    const char* log = "";
+  };
+  const Case cases[] = {
+      {R"({"b":"x","a":5})", {5, "x"}},
+      {R"({"a":1,"b":"x","a":2,"b":"y","a":3})", {3, "y"}},
+      {R"({"b":"x","a":9,"b":"y","a":null})", {1, "y"}},
+      {R"({"a":null,"a":9})", {9, "b"}},
+      {R"({"a":"SECRET","a":4})", {4, "b"}},
+      {R"({"a":4,"a":"SECRET"})", {1, "b"}, "json: a: expected integer, got string\n"},
+      {R"({"z1":0,"a":4,"z2":[1,{"a":7}],"b":"q","z3":{"b":"no"},"A":8,"bb":"w"})", {4, "q"}},
+      {R"({"a":2,"b":"x","a":{"a":7}})", {1, "x"}, "json: a: expected integer, got object\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    LogCapture log;
+    EXPECT_EQ(Read<Inner>(c.json), c.expected);
+    EXPECT_EQ(log.Text(), c.log);
+    EXPECT_FALSE(log.Contains("SECRET"));
+  }
+}
+
+// Keys alike in length and first, middle and last bytes, so that shortcuts keyed on them get tested.
+constexpr const char* kWideKeys[] = {"a", "b", "ab", "ba", "aa", "abc", "acb", "abba", "acca", "id", "ids", "name"};
+constexpr const char* kStrangers[] = {"c", "abd", "nam", "names", "i", "", "A", "aba", "abca"};
+constexpr int kWideCount = static_cast<int>(std::size(kWideKeys));
+
+struct Wide {
+  int values[kWideCount];
+  template <class V> void Fields(V& v) {
+    for (int i = 0; i < kWideCount; ++i) v(kWideKeys[i], values[i]);
+  }
+};
+
+// Random objects over Wide's keys and strangers to them, read fresh and over earlier values, against the rule
+// itself: each field takes its key's last occurrence; a last null or a last value of the wrong kind leaves it as
+// it was (and the latter is logged once).
+TEST(JsonRead, LastOccurrenceWinsInRandomObjects) {
+  std::mt19937 random(99);
+  enum class Last { None, Value, Null, Wrong };
+  for (int round = 0; round < 2000; ++round) {
+    Last last[kWideCount] = {};
+    int lastValue[kWideCount] = {};
+    std::string json = "{";
+    const int members = static_cast<int>(random() % 30);
+    for (int m = 0; m < members; ++m) {
+      // Mostly in declared order, as documents are, with jumps, repeats and strangers.
+      const bool stranger = random() % 5 == 0;
+      const int field = random() % 3 ? m % kWideCount : static_cast<int>(random() % kWideCount);
+      const char* key = stranger ? kStrangers[random() % std::size(kStrangers)] : kWideKeys[field];
+      if (m > 0) json += ',';
+      json += std::string("\"") + key + "\":";
+      switch (random() % 6) {
+      case 0:
+        json += "null";
+        if (!stranger) last[field] = Last::Null;
+        break;
+      case 1:
+        json += random() % 2 ? R"("SECRET")" : R"({"a":1})";
+        if (!stranger) last[field] = Last::Wrong;
+        break;
+      default: {
+        const int value = static_cast<int>(random() % 1000);
+        json += std::to_string(value);
+        if (!stranger) last[field] = Last::Value, lastValue[field] = value;
+      }
+      }
+    }
+    json += '}';
+    SCOPED_TRACE(json);
+    for (const bool overlay : {false, true}) {
+      Wide wide;
+      for (int i = 0; i < kWideCount; ++i) wide.values[i] = overlay ? 5000 + i : -1;
+      LogCapture log;
+      ReadInto(json, wide);
+      int wrong = 0;
+      for (int i = 0; i < kWideCount; ++i) {
+        SCOPED_TRACE(kWideKeys[i]);
+        const int before = overlay ? 5000 + i : -1;
+        EXPECT_EQ(wide.values[i], last[i] == Last::Value ? lastValue[i] : before);
+        if (last[i] == Last::Wrong) {
+          ++wrong;
+          EXPECT_TRUE(log.Contains(std::string("json: ") + kWideKeys[i] + ": expected integer, got "));
+        }
+      }
+      EXPECT_EQ(std::count(log.Text().begin(), log.Text().end(), '\n'), wrong);
+      EXPECT_FALSE(log.Contains("SECRET"));
+    }
+  }
+}
+
+// A key declared twice is served to both fields.
+struct Twice {
+  int first = 0;
+  std::string between;
+  int second = 0;
+  template <class V> void Fields(V& v) {
+    v("n", first);
+    v("between", between);
+    v("n", second);
+  }
+};
+
+TEST(JsonRead, AKeyDeclaredTwiceFillsBothFields) {
+  const Twice both = Read<Twice>(R"({"n":1,"between":"x","n":3})");
+  EXPECT_EQ(both.first, 3);
+  EXPECT_EQ(both.second, 3);
+  EXPECT_EQ(both.between, "x");
+  const Twice gone = Read<Twice>(R"({"n":1,"n":null})");
+  EXPECT_EQ(gone.first, 0);
+  EXPECT_EQ(gone.second, 0);
+}
+
+// A Fields whose keys depend on the record's state, made up at the call: each read still finds its keys.
+struct Shifting {
+  int which = 0;
+  int value = 0;
+  template <class V> void Fields(V& v) { v(std::string(which ? "second" : "first"), value); }
+};
+
+TEST(JsonRead, FieldsNamingOtherKeysThanBefore) {
+  EXPECT_EQ(Read<Shifting>(R"({"first":1,"second":2})").value, 1);
+  Shifting other;
+  other.which = 1;
+  ReadInto(R"({"second":7,"first":1,"second":2})", other);
+  EXPECT_EQ(other.value, 2);
+  other.value = 9;
+  ReadInto(R"({"first":1,"second":null})", other);
+  EXPECT_EQ(other.value, 9);
+}
+
+// ---- Ordered maps ----
+
+using Strings = OrderedMap<std::string, std::string>;
+using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+Pairs Entries(const Strings& map) { return {map.begin(), map.end()}; }
+
+struct Variables {
+  Strings vars;
+  std::optional<OrderedMap<std::string, int>> counts;
+  Inner inner;
+  template <class V> void Fields(V& v) {
+    v("vars", vars);
+    v("counts", counts);
+    v("inner", inner);
+  }
+};
+
+TEST(JsonOrderedMap, ReadsInDocumentOrder) {
+  struct Case {
+    const char* json;
+    Pairs expected;
+    const char* log = "";
+  };
+  const Case cases[] = {
+      {R"({"z":"1","a":"2","m":"3"})", {{"z", "1"}, {"a", "2"}, {"m", "3"}}},
+      {R"({})", {}},
+      // A repeated key: the last value, where the key first stood.
+      {R"({"z":"1","a":"2","z":"3","a":"4","z":"5"})", {{"z", "5"}, {"a", "4"}}},
+      // A later null or rejected value removes the entry; stored again, it goes last.
+      {R"({"z":"1","a":"2","z":null})", {{"a", "2"}}},
+      {R"({"z":"1","a":"2","z":null,"m":"3","z":"4"})", {{"a", "2"}, {"m", "3"}, {"z", "4"}}},
+      {R"({"z":"1","a":"2","z":["SECRET"]})", {{"a", "2"}}, "json: vars.*: expected string, got array\n"},
+      {R"({"z":{"SECRET":1},"z":"1"})", {{"z", "1"}}, "json: vars.*: expected string, got object\n"},
+      {R"({"gone":null,"n":12,"f":0.5})", {{"n", "12"}, {"f", "0.5"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    LogCapture log;
+    const Variables read = Read<Variables>(std::string(R"({"vars":)") + c.json + "}");
+    EXPECT_EQ(Entries(read.vars), c.expected);
+    EXPECT_EQ(read.vars.Size(), c.expected.size());
+    EXPECT_EQ(log.Text(), c.log);
+    EXPECT_FALSE(log.Contains("SECRET"));
+  }
+}
+
+TEST(JsonOrderedMap, PresenceNestingAndOverlay) {
+  // Absent or null: not engaged; present, even empty: engaged.
+  EXPECT_FALSE(Read<Variables>(R"({"counts":null})").counts);
+  EXPECT_TRUE(Read<Variables>(R"({"counts":{}})").counts);
+  LogCapture log;
+  EXPECT_FALSE(Read<Variables>(R"({"counts":[1]})").counts);
+  EXPECT_EQ(log.Text(), "json: counts: expected object, got array\n");
+
+  // Records in a list, each with its own order.
+  const auto list = Read<std::vector<Variables>>(
+      R"([{"vars":{"b":"1","a":"2"},"inner":{"a":3}},{"counts":{"y":1,"x":2,"y":3}},{"vars":{"a":"x"}}])");
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ(Entries(list[0].vars), (Pairs{{"b", "1"}, {"a", "2"}}));
+  EXPECT_EQ(list[0].inner.a, 3);
+  EXPECT_TRUE(list[1].vars.Empty());
+  ASSERT_TRUE(list[1].counts);
+  EXPECT_EQ(std::vector(list[1].counts->begin(), list[1].counts->end()),
+            (std::vector<std::pair<std::string, int>>{{"y", 3}, {"x", 2}}));
+  EXPECT_EQ(Entries(list[2].vars), (Pairs{{"a", "x"}}));
+
+  // Like any map, a present one replaces what was there; an absent one keeps it.
+  Variables kept;
+  kept.vars.Set("old", "x");
+  ReadInto(R"({"inner":{}})", kept);
+  EXPECT_EQ(Entries(kept.vars), (Pairs{{"old", "x"}}));
+  ReadInto(R"({"vars":{"new":"y","newer":"z"}})", kept);
+  EXPECT_EQ(Entries(kept.vars), (Pairs{{"new", "y"}, {"newer", "z"}}));
+
+  // At the top.
+  const auto top = Read<OrderedMap<std::string, int>>(R"({"b":2,"a":1})");
+  EXPECT_EQ(std::vector(top.begin(), top.end()), (std::vector<std::pair<std::string, int>>{{"b", 2}, {"a", 1}}));
+  EXPECT_THROW(ReadAs<Strings>("[]"), ParseError);
+}
+
+TEST(JsonOrderedMap, WritesInStoredOrder) {
+  Variables v;
+  v.vars.Set("zeta", "1");
+  v.vars.Set("alpha", "2\"");
+  v.vars.Set("mid", "3");
+  v.vars.Set("zeta", "9");
+  v.vars.Erase("alpha");
+  v.vars.Set("alpha", "4");
+  v.counts.emplace().Set("b", 1);
+  const std::string json = Write(v);
+  EXPECT_EQ(json, R"({"vars":{"zeta":"9","mid":"3","alpha":"4"},"counts":{"b":1},"inner":{"a":1,"b":"b"}})");
+  const Variables back = Read<Variables>(json);
+  EXPECT_EQ(Entries(back.vars), Entries(v.vars));
+  EXPECT_EQ(Write(back), json);
+
+  // Entries with nothing to say are left out, as in any map.
+  OrderedMap<std::string, std::optional<int>> holes;
+  holes.Set("a", std::nullopt);
+  holes.Set("b", 2);
+  EXPECT_EQ(Write(holes), R"({"b":2})");
+  EXPECT_EQ(Write(Strings{}), "{}");
+}
+
+// Time allowed for work that takes a small fraction of it when linear; a scan per key would take minutes.
+// Unoptimised and sanitised builds run some ten times slower.
+#if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
+constexpr double kLinearBudgetSeconds = 1.0;
+#else
+constexpr double kLinearBudgetSeconds = 10.0;
+#endif
+
+// A document may hold an object of very many keys, and then take them back one by one.
+TEST(JsonOrderedMap, AHundredThousandKeysReadQuickly) {
+  constexpr int kCount = 100000;
+  std::string json = "{";
+  for (int i = 0; i < kCount; ++i) json += "\"v" + std::to_string(i) + "\":\"" + std::to_string(i) + "\",";
+  std::string removals = json;
+  for (int i = 0; i < kCount; ++i) removals += "\"v" + std::to_string(i) + "\":null,";
+  json.back() = '}';
+  removals += R"("last":"1"})";
+
+  const auto start = std::chrono::steady_clock::now();
+  const Strings many = Read<Strings>(json);
+  const Strings few = Read<Strings>(removals);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  ASSERT_EQ(many.Size(), static_cast<std::size_t>(kCount));
+  EXPECT_EQ(many.begin()->first, "v0");
+  EXPECT_EQ(*many.Find("v99999"), "99999");
+  EXPECT_EQ(Entries(few), (Pairs{{"last", "1"}}));
+  EXPECT_LT(seconds, kLinearBudgetSeconds);
+
+  // The same object read as a record: its fields are found as quickly.
+  std::string record = json;
+  record.back() = ',';
+  record += R"("a":5,"b":"x","a":6})";
+  const auto recordStart = std::chrono::steady_clock::now();
+  EXPECT_EQ(Read<Inner>(record), (Inner{6, "x"}));
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - recordStart).count(),
+            kLinearBudgetSeconds);
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "story/ContentError.h"
 #include "story/GameContent.h"
 #include "story/ReadStoryInt.h"
+#include "support/Mutate.h"
 #include "support/TempDir.h"
 #include "ui/ErrorReporting.h"
 
@@ -157,8 +158,9 @@ TEST_F(ContentTest, ClassicChapterMapsEveryRecordGroup) {
   ASSERT_TRUE(p.infos->userData);
   const gc::Data& data = *p.infos->userData;
   ASSERT_TRUE(data.inputs);
-  EXPECT_EQ(data.inputs->at("love"), "2");
-  EXPECT_EQ(data.inputs->at("trust"), "-1");
+  ASSERT_TRUE(data.inputs->Contains("love") && data.inputs->Contains("trust"));
+  EXPECT_EQ(*data.inputs->Find("love"), "2");
+  EXPECT_EQ(*data.inputs->Find("trust"), "-1");
   ASSERT_TRUE(data.choices);
   EXPECT_EQ(data.choices->size(), 2u);
   EXPECT_EQ(data.liked.text, "[4101]");
@@ -251,9 +253,9 @@ TEST_F(ContentTest, ChatChapterMapsItsEnvelopeAndRefreshes) {
   EXPECT_EQ(p.chapter->parent_id.text, "7001");
   ASSERT_TRUE(p.user);
   EXPECT_EQ(p.user->hard_currency, 42);
-  ASSERT_TRUE(p.screens);
-  EXPECT_EQ(p.screens->messages.title, "Messages");
-  EXPECT_EQ(p.screens->messages.items.matches.at(0).match_id, 815);
+  ASSERT_TRUE(p.screens && p.screens->messages && p.screens->messages->items && p.screens->messages->items->matches);
+  EXPECT_EQ(p.screens->messages->title, "Messages");
+  EXPECT_EQ(p.screens->messages->items->matches->at(0).match_id, 815);
   EXPECT_EQ(p.infos->userData->chapters->at(1).purchased, 1);
   EXPECT_FALSE(p.infos->userData->chapters->at(1).liked); // null
   EXPECT_FALSE(p.infos->userData->chapters->at(0).purchased);
@@ -617,7 +619,7 @@ TEST_F(ContentTest, FixtureLookupsResolveTheScript) {
   const gc::Plan* finale = Required(second, "sequence").GetPlanById(2);
   const gc::Dialog* end = Required(finale, "plan").GetDialogByNum(2);
   Required(data.choices, "choices").push_back({"the-harbour-ball", 1, 2, 1});
-  data.inputs->insert_or_assign("pet", "Biscuit");
+  data.inputs->Set("pet", "Biscuit");
   EXPECT_EQ(data.FindChoice("the-harbour-ball", 1, 2), &data.choices->back());
   EXPECT_EQ(p.GetSequenceById(2), second);
   EXPECT_EQ(end->display->at(0).onclick->at(0).action, "end");
@@ -690,84 +692,6 @@ void Walk(gc::RootObject& root) {
   });
 }
 
-// The end of the scalar value starting at `at` (a string with its escapes, or a bare token).
-std::size_t ScalarEnd(const std::string& text, std::size_t at) {
-  if (text[at] == '"') {
-    for (std::size_t i = at + 1; i < text.size(); ++i) {
-      if (text[i] == '\\')
-        ++i;
-      else if (text[i] == '"')
-        return i + 1;
-    }
-    return text.size();
-  }
-  std::size_t i = at;
-  while (i < text.size() && text[i] != ',' && text[i] != '}' && text[i] != ']' && text[i] != '\n' && text[i] != ' ')
-    ++i;
-  return i;
-}
-
-// Seeded damage that keeps the text JSON: scalar values replaced by values of other kinds (or null), keys renamed
-// (a record or list goes missing), members duplicated (the last occurrence wins).
-std::string MutateValid(std::string text, std::mt19937& random) {
-  static const char* const kSplices[] = {"\"x\"",       "\"\"",
-                                         "[]",          "{}",
-                                         "-1",          "0",
-                                         "1.5",         "null",
-                                         "true",        "[{}]",
-                                         "{\"a\":[1]}", "99999999999999999999",
-                                         "\"\\u0000\"", "[[[[[[[[]]]]]]]]",
-                                         "\"12abc\"",   "-2147483649"};
-  const int edits = 1 + static_cast<int>(random() % 6);
-  for (int e = 0; e < edits; ++e) {
-    const std::size_t colon = text.find("\": ", random() % text.size());
-    if (colon == std::string::npos) continue;
-    const std::size_t value = colon + 3;
-    switch (random() % 3) {
-    case 0: { // any value, record or list alike, by one of another kind
-      const char first = text[value];
-      if (first == '{' || first == '[') {
-        text.insert(value, std::string(kSplices[random() % std::size(kSplices)]) + ",\"_was\": ");
-      } else {
-        text.replace(value, ScalarEnd(text, value) - value, kSplices[random() % std::size(kSplices)]);
-      }
-      break;
-    }
-    case 1: { // rename the key: what it held is now missing
-      const std::size_t open = text.rfind('"', colon - 1);
-      if (open != std::string::npos && open + 1 < colon) text[open + 1 + random() % (colon - open - 1)] = 'Z';
-      break;
-    }
-    default: { // repeat a member holding a scalar, with another value
-      const std::size_t open = text.rfind('"', colon - 1);
-      if (open == std::string::npos || text[value] == '{' || text[value] == '[') break;
-      const std::string key = text.substr(open, colon + 1 - open);
-      text.insert(ScalarEnd(text, value), ", " + key + ": " + kSplices[random() % std::size(kSplices)]);
-    }
-    }
-  }
-  return text;
-}
-
-// Seeded raw damage: byte flips, deletions, duplicated spans; mostly no longer JSON.
-std::string MutateRaw(std::string text, std::mt19937& random) {
-  const int edits = 1 + static_cast<int>(random() % 4);
-  for (int e = 0; e < edits && !text.empty(); ++e) {
-    const std::size_t at = random() % text.size();
-    switch (random() % 3) {
-    case 0:
-      text[at] = static_cast<char>(random() % 256);
-      break;
-    case 1:
-      text.erase(at, 1 + random() % 16);
-      break;
-    default:
-      text.insert(at, text.substr(at, std::min<std::size_t>(text.size() - at, 1 + random() % 200)));
-    }
-  }
-  return text;
-}
-
 } // namespace
 
 TEST_F(ContentTest, MutatedDocumentsNeverCrash) {
@@ -778,7 +702,7 @@ TEST_F(ContentTest, MutatedDocumentsNeverCrash) {
   for (const std::string& name : kFixtures) {
     const std::string original = Fixture(name);
     for (int round = 0; round < 60; ++round) {
-      const std::string text = round % 3 == 0 ? MutateRaw(original, random) : MutateValid(original, random);
+      const std::string text = round % 3 == 0 ? test::MutateRaw(original, random) : test::MutateValid(original, random);
       try {
         gc::RootObject root = Read<gc::RootObject>(text);
         Walk(root);

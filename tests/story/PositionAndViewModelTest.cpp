@@ -11,34 +11,18 @@
 #include "player/GamePlayScreenState.h"
 #include "story/GameContent.h"
 #include "story/InGameWrapperState.h"
-#include "story/OrderedMap.h"
+#include "engine/OrderedMap.h"
 
 using namespace fk;
 namespace gc = fk::GameContent;
 
 namespace {
 
-std::vector<std::pair<std::string, std::string>> Entries(const OrderedMap<std::string, std::string>& map) {
+std::vector<std::pair<std::string, std::string>> Entries(const engine::OrderedMap<std::string, std::string>& map) {
   return {map.begin(), map.end()};
 }
 
-// ---- OrderedMap / story variables ----
-
-TEST(OrderedMapTest, KeepsFirstStoreOrderAndOverwriteKeepsPosition) {
-  OrderedMap<std::string, std::string> map;
-  map.Set("zeta", "1");
-  map.Set("alpha", "2");
-  map.Set("mid", "3");
-  map.Set("zeta", "9"); // overwrite: stays first
-  using E = std::vector<std::pair<std::string, std::string>>;
-  EXPECT_EQ(Entries(map), (E{{"zeta", "9"}, {"alpha", "2"}, {"mid", "3"}}));
-
-  EXPECT_TRUE(map.Erase("alpha"));
-  EXPECT_FALSE(map.Erase("alpha"));
-  map.Set("alpha", "4"); // a key stored again after removal goes last
-  EXPECT_EQ(Entries(map), (E{{"zeta", "9"}, {"mid", "3"}, {"alpha", "4"}}));
-  EXPECT_EQ(map.Find("missing"), nullptr);
-}
+// ---- story variables ----
 
 TEST(InGameWrapperStateTest, NewStateIsEmpty) {
   InGameWrapperState s;
@@ -128,13 +112,14 @@ TEST(InGameWrapperStateTest, ModIntParamValueKeepsPositionOfExistingVariable) {
 }
 
 TEST(InGameWrapperStateTest, StoredListsAreTheContentsOwn) {
-  gc::Data data;
+  auto owner = std::make_shared<gc::Data>();
+  gc::Data& data = *owner;
   data.choices.emplace();
   data.chapters.emplace();
   data.choices->push_back({"ch-1", 1, 2, 3});
   InGameWrapperState s;
-  s.store_choices = &*data.choices;
-  s.store_chapters = &*data.chapters;
+  s.store_choices = std::shared_ptr<std::vector<gc::Choice>>(owner, &*data.choices);
+  s.store_chapters = std::shared_ptr<std::vector<gc::Chapter2>>(owner, &*data.chapters);
 
   s.store_choices->push_back({"ch-1", 2, 1, 5});
   gc::Chapter2 entry;
