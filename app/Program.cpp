@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,7 +32,10 @@ constexpr const char* kUsage =
     "  --server URL     the game server for this run, e.g. http://127.0.0.1:8080\n"
     "  --at T:ACTION    an input at game time T seconds (repeatable): \"back\" (the back key)\n"
     "                   or \"click:/Scene/Path\" (a tap on that object, through the hit-test)\n"
-    "  --chapter ID     once signed in, load story ID's current chapter and print its first step\n"
+    "  --chapter ID     once signed in, load story ID's current chapter and play it\n"
+    "  --answers LIST   the answers to give, comma-separated: an answer's number on screen (from 1),\n"
+    "                   or the text to type at a name input\n"
+    "  --answers-file F the same, one per line\n"
     "  --help           this text\n";
 
 // One scripted input of the player.
@@ -48,7 +53,20 @@ struct Options {
   std::string server;
   std::vector<ScriptedInput> inputs;
   std::optional<int> chapter;
+  std::vector<std::string> answers;
 };
+
+void AddAnswers(std::string_view text, char separator, std::vector<std::string>& answers) {
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find(separator, start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view item = text.substr(start, end - start);
+    if (!item.empty() && item.back() == '\r') item.remove_suffix(1);
+    if (!item.empty()) answers.emplace_back(item);
+    start = end + 1;
+  }
+}
 
 template <class T>
 bool ParseNumber(std::string_view text, T& out) {
@@ -98,6 +116,13 @@ int ParseOptions(int argc, char** argv, Options& options) {
       int id = 0;
       ok = ParseNumber(value, id) && id > 0;
       options.chapter = id;
+    } else if (flag == "--answers") {
+      AddAnswers(value, ',', options.answers);
+    } else if (flag == "--answers-file") {
+      std::ifstream in{std::string(value)};
+      std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      ok = static_cast<bool>(in) || in.eof();
+      AddAnswers(text, '\n', options.answers);
     } else if (flag == "--at") {
       ok = ParseInput(value, options.inputs.emplace_back());
     } else {
@@ -152,12 +177,11 @@ int RunProgram(int argc, char** argv) {
 
   engine::Log::Info("fenkaria: data folder " + app.DataDir().string() + ", server " + Config::GetString("apiUrlBase"));
   ComposeStartScene(scene);
-  StoryDriver story(options.chapter);
+  scene.CreateObject("StoryDriver").AddComponent<StoryDriver>().Configure({options.chapter, options.answers});
   const double step = 1.0 / scene.TargetFrameRate();
   long frames = options.frames >= 0 ? options.frames : std::lround(options.seconds * scene.TargetFrameRate());
   for (long i = 0; i < frames && !app.QuitRequested(); ++i) {
     DeliverInputs(scene, options.inputs);
-    story.Update();
     // Game time is virtual: while requests are out, a frame waits (briefly) for
     // the network rather than racing ahead of it.
     if (auto* http = app.HttpClientIfCreated(); http && http->InFlight() > 0) http->WaitForActivity(10);

@@ -13,6 +13,7 @@
 #include "onboarding/SettingScreen.h"
 #include "onboarding/SplashCanvas.h"
 #include "onboarding/StartupScreen.h"
+#include "player/ChapterTitleCanvas.h"
 #include "social/EventsPageCanvas.h"
 #include "social/HomePageCanvas.h"
 #include "social/MessageScreen.h"
@@ -59,6 +60,7 @@ void ComposeStartScene(engine::Scene& scene) {
   AddScreen<StoreScreen>(scene, canvas, "StoreScreen");
   AddScreen<StoreModalCanvas>(scene, canvas, "StoreModalCanvas");
   AddScreen<DressUpScreen>(scene, canvas, "DressUpScreen");
+  AddScreen<ChapterTitleCanvas>(scene, canvas, "ChapterTitleCanvas");
   // Outside the stack, each on a canvas of its own order: the tab bar over the
   // screens, the loading panel, the message box and the overlays over all.
   BottomBarMenu::Create(scene, &canvas);

@@ -1,41 +1,142 @@
 #include "app/StoryDriver.h"
 
+#include <charconv>
 #include <string>
 
 #include "core/GameManager.h"
 #include "engine/Log.h"
+#include "player/ChapterTitleCanvas.h"
 #include "player/StepTranscript.h"
 #include "story/GameDataWrapper.h"
+#include "ui/BackStackManager.h"
 
 namespace fk {
 
+namespace {
+
+void Say(const std::string& line) { engine::Log::Info("story: " + line); }
+
+} // namespace
+
 void StoryDriver::Update() {
-  if (!storyId_ || started_) return;
+  if (!script_.storyId || started_) return;
   GameManager* root = GameManager::Instance();
   if (!root || !root->gameData || !root->gameData->IsAuthTokenOK()) return;
   started_ = true;
+  waiting_ = true;
 
   GameDataWrapper& story = GameDataWrapper::Instance();
-  engine::Log::Info("story: starting story " + std::to_string(*storyId_));
-  story.SetGameID(*storyId_, "");
+  story.setGamePlayScreen(engine::Ref<AbsGamePlayScreen>(this, GetLifeToken()));
+  // A chapter reloaded through the title screen continues here, as the play screens would.
+  ChapterTitleCanvas::OnChapterReady.Add(*this, [this] {
+    Say("chapter ready, mode \"" + GameDataWrapper::Instance().GetGameMode() + "\"");
+    Show(GameDataWrapper::Instance().GetInitialGamePlayScreenState());
+  });
+  Say("starting story " + std::to_string(*script_.storyId));
+  story.SetGameID(*script_.storyId, "");
   story.StartChapter(
       0,
       [](const ChapterInitInfo& info, int price) {
-        engine::Log::Info("story: chapter " + std::to_string(info.chapterId) + " \"" + info.chapterSlug + "\" of \"" +
-                          info.gameTitle + "\" (story " + std::to_string(info.gameId) + "), price " +
-                          std::to_string(price));
+        Say("chapter " + std::to_string(info.chapterId) + " \"" + info.chapterSlug + "\" of \"" + info.gameTitle +
+            "\" (story " + std::to_string(info.gameId) + "), price " + std::to_string(price));
       },
-      [&story] {
-        engine::Log::Info("story: ready, mode \"" + story.GetGameMode() + "\"");
-        const GamePlayScreenState& first = story.GetInitialGamePlayScreenState();
-        engine::Log::Info("story: step " + DescribeStep(story.GetGameWrapperState(), first));
-        engine::Log::Info("story: view model " + first.ToJson());
+      [this, &story] {
+        Say("ready, mode \"" + story.GetGameMode() + "\"");
+        Say("view model " + story.GetInitialGamePlayScreenState().ToJson());
+        Show(story.GetInitialGamePlayScreenState());
       },
       [](const std::string&, int done, int total) {
-        engine::Log::Info("story: files " + std::to_string(done) + "/" + std::to_string(total));
+        Say("files " + std::to_string(done) + "/" + std::to_string(total));
       },
-      [](int code) { engine::Log::Info("story: the chapter cannot be played (" + std::to_string(code) + ")"); }, true,
-      false);
+      [this](int code) { Stop("the chapter cannot be played (" + std::to_string(code) + ")"); }, true, false);
+}
+
+void StoryDriver::Show(const GamePlayScreenState& step) {
+  if (stopped_) return;
+  step_ = step;
+  waiting_ = false;
+  Say("step " + DescribeStep(GameDataWrapper::Instance().GetGameWrapperState(), step_));
+  Play();
+}
+
+void StoryDriver::Stop(const std::string& why) {
+  stopped_ = true;
+  Say(why);
+}
+
+void StoryDriver::Play() {
+  GameDataWrapper& story = GameDataWrapper::Instance();
+  auto next = [this](const GamePlayScreenState& step) { Show(step); };
+  if (step_.sceneHasRushModeChoice) return Stop("a rush offer for " + std::to_string(step_.rushModePrice) + ": left");
+  if (step_.endOfChapter_Completed) {
+    waiting_ = true;
+    story.SaveCurrentStateOnServer(
+        true, [this](const SaveGameStateResponse::Payload& payload, const std::string&) { OnEndSaved(payload); },
+        nullptr);
+    return;
+  }
+  // Fast playback answers with the stored value, and taps need no answer.
+  const bool needsAnswer = !step_.fastPlayBackMode && (step_.sceneHasAnswers || step_.sceneHasInputPanel);
+  if (!needsAnswer) {
+    const AppData::Product* product = nullptr;
+    if (story.CanSendSingleAnswer(product) != 1) return Stop("the step cannot be answered");
+    const int value = step_.answerTextsValue && step_.answerTextsValue->size() == 1 ? step_.answerTextsValue->front() : 1;
+    waiting_ = true;
+    return story.SendAnswer(value, next);
+  }
+  if (nextAnswer_ >= script_.answers.size()) return Stop("no more scripted answers");
+  const std::string& answer = script_.answers[nextAnswer_++];
+  if (step_.sceneHasInputPanel) {
+    Say("types \"" + answer + "\"");
+    waiting_ = true;
+    return story.SendInputString(answer, next);
+  }
+  int n = 0;
+  const auto [end, error] = std::from_chars(answer.data(), answer.data() + answer.size(), n);
+  if (error != std::errc() || end != answer.data() + answer.size() || n < 1) return Stop("not an answer: " + answer);
+  Say("answers " + std::to_string(n));
+  OnAnswerButton(n - 1, false, false);
+}
+
+void StoryDriver::OnAnswerButton(int n, bool, bool ignorePurchaseProduct) {
+  GameDataWrapper& story = GameDataWrapper::Instance();
+  const auto& values = step_.answerTextsValue;
+  if (!values || n < 0 || static_cast<std::size_t>(n) >= values->size()) return Stop("no such answer");
+  const int value = (*values)[static_cast<std::size_t>(n)];
+  if (!ignorePurchaseProduct) {
+    const AppData::Product* product = nullptr;
+    switch (story.CanSendAnswer(n, value, product)) {
+    case 0:
+      waiting_ = true;
+      return Say("the answer is being unlocked");
+    case 2:
+      return Stop("not enough hard currency for that answer");
+    default:
+      break;
+    }
+  } else {
+    Say("the answer was unlocked");
+  }
+  waiting_ = true;
+  story.SendAnswer(value, [this](const GamePlayScreenState& step) { Show(step); });
+}
+
+void StoryDriver::OnEndSaved(const SaveGameStateResponse::Payload& payload) {
+  Say(std::string("end saved: completed ") + (payload.is_completed ? "yes" : "no") + ", next chapter " +
+      (payload.is_next_chapter ? "yes" : "no"));
+  if (!payload.is_completed) {
+    // The chapter goes on: the step is played as a normal one.
+    step_.endOfChapter_Completed = false;
+    return Play();
+  }
+  if (!payload.is_next_chapter) return Stop("the end");
+  GameDataWrapper& story = GameDataWrapper::Instance();
+  story.AdvanceToNextChapterImmediately(
+      [this] {
+        Say("next chapter in place, mode \"" + GameDataWrapper::Instance().GetGameMode() + "\"");
+        Show(GameDataWrapper::Instance().GetInitialGamePlayScreenState());
+      },
+      payload.next_chapter_type);
 }
 
 } // namespace fk

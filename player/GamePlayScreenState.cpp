@@ -21,7 +21,7 @@ GamePlayScreenState::Character GamePlayScreenState::Character::NewStatic(std::st
 
 GamePlayScreenState::Character GamePlayScreenState::Character::NewAnimated(std::string characterName, int npcId,
                                                                            std::string animationName,
-                                                                           GameContent::Asset1 asset) {
+                                                                           std::shared_ptr<const GameContent::Asset1> asset) {
   Character c;
   c.isAnimation = true;
   c.characterName = std::move(characterName);

@@ -36,18 +36,19 @@ public:
     std::string characterName;
     int npc_id = 0;                           // index of the actor's dialog within its plan, from 0
     std::string mediaUrl;                     // sprite: the picture's full URL; animation: the animation name
-    std::optional<GameContent::Asset1> asset; // animations only
+    // Animations only: the content's own record of the actor's files, shared rather than copied.
+    std::shared_ptr<const GameContent::Asset1> asset;
 
     static Character NewStatic(std::string characterName, int npcId, std::string pictureUrl);
     static Character NewAnimated(std::string characterName, int npcId, std::string animationName,
-                                 GameContent::Asset1 asset);
+                                 std::shared_ptr<const GameContent::Asset1> asset);
 
     template <class V> void Fields(V& v) {
       v("isAnimation", isAnimation);
       v("characterName", characterName);
       v("npc_id", npc_id);
       v("mediaUrl", mediaUrl);
-      v("asset", asset);
+      if (asset) v("asset", *asset);
     }
   };
 

@@ -287,6 +287,8 @@ void FictionAppSceneParser::ParseCharacters(const Content& content, InGameWrappe
     const gc::Plan& plan = CurrentPlan(PayloadOf(content), state);
     const std::vector<gc::Dialog>& dialogs = Required(plan.dialogs, "plan.dialogs");
     if (!out.characters) out.characters = NewList<GamePlayScreenState::Character>();
+    out.characters->reserve(out.characters->size() + dialogs.size());
+    const gc::Actor* lastActor = nullptr;
     for (std::size_t i = 0; i < dialogs.size(); ++i) {
       const gc::Dialog& dialog = dialogs[i];
       if (dialog.type != "actor") continue;
@@ -295,16 +297,18 @@ void FictionAppSceneParser::ParseCharacters(const Content& content, InGameWrappe
         const int npcId = static_cast<int>(i);
         if (actor->asset.type == "animated")
           out.characters->push_back(
-              GamePlayScreenState::Character::NewAnimated(dialog.name, npcId, dialog.emotion, actor->asset));
+              GamePlayScreenState::Character::NewAnimated(dialog.name, npcId, dialog.emotion,
+                                                          std::shared_ptr<const gc::Asset1>(content, &actor->asset)));
         else
           out.characters->push_back(GamePlayScreenState::Character::NewStatic(dialog.name, npcId, picture));
         // The plan's last actor line wins the faces.
         out.npcCallerFace = std::move(picture);
-        out.npcSmsFace = actor->GetFileByKey("thumb");
+        lastActor = actor;
         if (!actor->text_color.empty()) out.npcHeaderTextColor = actor->text_color;
       }
       if (DialogHasOptionValue(dialog, "display", "hidden")) out.AddHiddenFace(dialog.name);
     }
+    if (lastActor) out.npcSmsFace = lastActor->GetFileByKey("thumb");
   });
 }
 

@@ -9,9 +9,15 @@
 #include "core/GameManager.h"
 #include "core/api/ClientServerManager.h"
 #include "core/api/RestApi.h"
+#include "core/Config.h"
+#include "core/LocalSaveGame.h"
+#include "economy/StoreModalCanvas.h"
 #include "economy/StoreScreen.h"
 #include "engine/Log.h"
+#include "player/AbsGamePlayScreen.h"
+#include "player/ChapterTitleCanvas.h"
 #include "social/MessageScreen.h"
+#include "story/GameUpdateData.h"
 #include "story/ReadStoryInt.h"
 #include "ui/AssetCache.h"
 #include "ui/BackStackManager.h"
@@ -167,6 +173,7 @@ void GameDataWrapper::RemoveAssetsFromMemory() {
 void GameDataWrapper::StartChapter(int chapterId, ChapterInitCallback onChapterInitDataLoaded,
                                    DataLoadedCallback onDataLoaded, ProgressCallback onProgress,
                                    LoadErrorCallback onLoadError, bool history, bool ignoreIfSameChapter) {
+  ForgetPendingUnlocks();
   readHistory = history;
   gameType.clear();
   std::string uri;
@@ -194,6 +201,7 @@ void GameDataWrapper::StartChapter(int chapterId, ChapterInitCallback onChapterI
 
 void GameDataWrapper::StartRoomStory(int roomID, ChapterInitCallback onChapterInitDataLoaded,
                                      DataLoadedCallback onDataLoaded, ProgressCallback onProgress) {
+  ForgetPendingUnlocks();
   // A room story is a plain story: its progress must never go to an earlier start's match or event endpoint.
   gameType.clear();
   readHistory = false;
@@ -478,28 +486,354 @@ void GameDataWrapper::ProgressToNextDialog() {
   if (newSequence) SaveCurrentStateOnServer(false, nullptr, nullptr);
 }
 
-// ---- answering, saving and switching chapters: built with the progress save ----
+// ---- answering ----
 
-void GameDataWrapper::SendAnswer(AnswerCallback onAnswerReceived) { SendAnswer(1, std::move(onAnswerReceived)); }
-
-void GameDataWrapper::SendAnswer(int, AnswerCallback) {}
-
-void GameDataWrapper::SendInputString(const std::string&, AnswerCallback) {}
-
-void GameDataWrapper::SaveCurrentStateOnServer(bool, DataSavedCallback, PassCallback) {}
-
-int GameDataWrapper::CanSendAnswer(int, int, const AppData::Product*& product) {
-  product = nullptr;
-  return 0;
+const gc::Dialog& GameDataWrapper::DialogAtPosition() const {
+  if (!gameplayObj || !gameplayObj->payload) throw ContentError("content: no chapter loaded");
+  const gc::Sequence& sequence =
+      Required(gameplayObj->payload->GetSequenceById(inGameState.sequence_no), "sequence at the position");
+  const gc::Plan& plan = Required(sequence.GetPlanById(inGameState.plan_no), "plan at the position");
+  return Required(plan.GetDialogByNum(inGameState.dialog_no), "dialog at the position");
 }
 
 int GameDataWrapper::CanSendSingleAnswer(const AppData::Product*& product) {
   product = nullptr;
-  return 0;
+  try {
+    DialogAtPosition();
+    return 1;
+  } catch (const std::exception&) {
+    return 0;
+  }
 }
 
-void GameDataWrapper::AdvanceToNextChapterImmediately(DataLoadedCallback, std::optional<std::string>) {}
+int GameDataWrapper::CanSendAnswer(int answerSelected, int choice, const AppData::Product*& product) {
+  product = nullptr;
+  // One unlock at a time: its reply replays the answer.
+  if (pendingChoiceUnlock_) return 0;
+  try {
+    const gc::Dialog& dialog = DialogAtPosition();
+    if (dialog.display) {
+      for (const gc::Display& display : *dialog.display) {
+        if (display.choice != choice || !display.onclick) continue;
+        for (const gc::Onclick& action : *display.onclick) {
+          if (action.action != "purchase") continue;
+          const std::optional<int> cost = ReadStoryInt(Required(action.params, "purchase params").value);
+          if (!cost) throw ContentError("content: a price that is not a whole number");
+          const GameData* data = Data();
+          if ((data ? data->HardUserCurrency() : 0) < *cost) {
+            if (const StoreScreen* bank = StoreScreen::Instance()) product = bank->GetClosestProduct(*cost);
+            return 2;
+          }
+          SendPurchaseInfo(*cost, display.choice, answerSelected);
+          return 0;
+        }
+      }
+    }
+    SaveCurrentStateOnServer(false, nullptr, nullptr);
+    return 1;
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
 
-void GameDataWrapper::SaveLocalGame() {}
+bool GameDataWrapper::ProcessDisplayOnClickActions(const gc::Display& display) {
+  if (!display.onclick) return true;
+  bool advance = true;
+  for (const gc::Onclick& action : *display.onclick) {
+    if (action.action == "end") {
+      if (Required(action.params, "end params").value == "chapter") {
+        inGameState.endOfChapter = true;
+        advance = false;
+      }
+    } else if (action.action == "store") {
+      const gc::Params& params = Required(action.params, "store params");
+      if (params.action == "increment")
+        inGameState.ModIntParamValue(params.key, 1, params.value);
+      else if (params.action == "decrement")
+        inGameState.ModIntParamValue(params.key, -1, params.value);
+      else if (params.action == "set")
+        inGameState.SetInputValue(params.key, params.value);
+    } else if (action.action == "wear") {
+      const gc::Params& params = Required(action.params, "wear params");
+      if (params.from != "shop") continue;
+      if (inGameState.displayIngameShopping) {
+        inGameState.displayIngameShopping = false;
+      } else if (Config::GetBool("gamePlay-inGameShopping")) {
+        inGameState.displayIngameShopping = true;
+        inGameState.displayIngameShoppingCategories =
+            params.display ? std::make_shared<std::vector<std::string>>(*params.display) : nullptr;
+      }
+    } else if (action.action == "goto") {
+      const gc::Params& params = Required(action.params, "goto params");
+      if (params.chapter == inGameState.chapter_slug) {
+        inGameState.sequence_no = params.sequence;
+        inGameState.plan_no = params.plan;
+        inGameState.dialog_no = 0;
+      } else {
+        // Another chapter: the server chooses the next one when the end is saved.
+        inGameState.endOfChapter = true;
+      }
+      advance = false;
+    }
+  }
+  return advance;
+}
+
+void GameDataWrapper::SendAnswer(AnswerCallback onAnswerReceived) { SendAnswer(1, std::move(onAnswerReceived)); }
+
+void GameDataWrapper::SendAnswer(int answerId, AnswerCallback onAnswerReceived) {
+  try {
+    if (!gameplayObj) throw ContentError("content: no chapter loaded");
+    inGameState.UpdateHistorySelection(*gameplayObj, answerId);
+    const gc::Dialog& dialog = DialogAtPosition();
+    const std::size_t displays = dialog.display ? dialog.display->size() : 0;
+    if (dialog.type == "me" && displays > 1) {
+      for (const gc::Display& display : *dialog.display)
+        if (display.choice == answerId && ProcessDisplayOnClickActions(display)) ProgressToNextDialog();
+    } else if (dialog.type == "me" && displays == 1) {
+      if (ProcessDisplayOnClickActions(dialog.display->front())) ProgressToNextDialog();
+    } else {
+      bool advance = true;
+      for (const gc::Display* display : FictionAppSceneParser::FindAllDisplayByCondition(inGameState, dialog.display))
+        advance = ProcessDisplayOnClickActions(*display) && advance;
+      if (advance) ProgressToNextDialog();
+    }
+    NextStep(std::move(onAnswerReceived));
+  } catch (const std::exception& e) {
+    ErrorReporting::SendSoftErrorInfo("_SendAnswer", ErrorReporting::BuildSoftError_ExceptionInfo(e) +
+                                                         ErrorReporting::NEW_LINE + PositionText());
+  }
+}
+
+void GameDataWrapper::NextStep(AnswerCallback onAnswerReceived) {
+  GamePlayScreenState next;
+  sceneParser.Parse(gameplayObj, inGameState, next);
+  if (!next.fastPlayBackMode) SaveLocalGame();
+  if (onAnswerReceived) onAnswerReceived(next);
+}
+
+void GameDataWrapper::SendInputString(const std::string& text, AnswerCallback onAnswerReceived) {
+  inGameState.SetInputValue(inGameState.inputVarName, text);
+  if (!inGameState.hasExtraInputNameDialog) {
+    SendAnswer(1, std::move(onAnswerReceived));
+    return;
+  }
+  // The name was asked for because a text needs it: the same dialog again, now with the name.
+  inGameState.hasExtraInputNameDialog = false;
+  try {
+    NextStep(std::move(onAnswerReceived));
+  } catch (const std::exception& e) {
+    ErrorReporting::SendSoftErrorInfo("_SendAnswer", ErrorReporting::BuildSoftError_ExceptionInfo(e) +
+                                                         ErrorReporting::NEW_LINE + PositionText());
+  }
+}
+
+// ---- saving, unlocks and switching chapters ----
+
+void GameDataWrapper::SaveCurrentStateOnServer(bool refreshUI, DataSavedCallback onDataSaved, PassCallback passFunc) {
+  if (inGameState.fastPlayBackMode) return;
+  GameData* data = Data();
+  if (!data || !data->IsAuthTokenOK()) return;
+  const std::string body = GameUpdateData::ToJson(GameUpdateData::BuildV2(inGameState));
+  const int leave = refreshUI ? 1 : 0;
+  CSRequestHelper request;
+  if (gameType == "MATCH") {
+    request.Uri = RestApi::PutAPI_PutUpdateMatchGameData(currentGameId, inGameState.chapter_id, leave);
+    request.Method = "PUT";
+  } else if (gameType == "EVENT") {
+    request.Uri = RestApi::PutAPI_PutUpdateEventGameData(currentGameId, inGameState.chapter_id, leave);
+    request.Method = "PUT";
+  } else {
+    request.Uri = RestApi::PutAPI_PutUpdateGameData(inGameState.game_id, inGameState.chapter_id, leave);
+    request.Method = inGameState.endOfChapter ? "PUT" : "POST";
+  }
+  if (body.size() < kMinimumSaveBody) {
+    ErrorReporting::Send("Sacrebleu! Possible savegame problem: " + body);
+    return;
+  }
+  request.Headers = data->BuildAuthDict(false);
+  request.BodyString = body;
+  std::weak_ptr<bool> alive = alive_;
+  const std::string savedGameType = gameType;
+  ClientServerManager::SendServerCall<std::string>(
+      std::move(request), [this, alive, refreshUI, savedGameType, onDataSaved = std::move(onDataSaved),
+                           passFunc = std::move(passFunc)](const std::string& text, int) {
+        if (alive.expired()) return;
+        OnSaved(text, refreshUI, savedGameType, onDataSaved, passFunc);
+      });
+}
+
+void GameDataWrapper::OnSaved(const std::string& text, bool refreshUI, const std::string& savedGameType,
+                              const DataSavedCallback& onDataSaved, const PassCallback& passFunc) {
+  try {
+    const auto reply = engine::json::Read<SaveGameStateResponse::RootObject>(text);
+    if (GameManager::Response_HasErrors(reply)) {
+      // The server did not store the progress: the local save stays for the next push.
+      ErrorReporting::Send("SaveGameResponse error messages non zero: " + ErrorReporting::CutReply(text));
+      return;
+    }
+    if (GameManager* root = GameManager::Instance(); root && root->localSaveGame) root->localSaveGame->RemoveLocalSaveGame();
+    const SaveGameStateResponse::Payload& payload = reply.payload;
+    if (!payload.data.gift_actived.empty() && passFunc) passFunc(payload, true);
+    if (refreshUI && payload.data.user) {
+      if (GameData* data = Data()) data->UpdateUserStats(&*payload.data.user);
+      ActionEvents::CurrencyAmountUpdated();
+    }
+    if (gameplayObj && gameplayObj->payload && gameplayObj->payload->chapter_meter)
+      gameplayObj->payload->chapter_meter = payload.chapter_meter;
+    if (onDataSaved) onDataSaved(payload, savedGameType);
+    if (refreshUI && OnGameStateChangedListener) OnGameStateChangedListener();
+  } catch (const std::exception& e) {
+    ErrorReporting::SendSoftErrorInfo("SaveCurrentStateOnServer", ErrorReporting::CutReply(text) +
+                                                                      ErrorReporting::NEW_LINE + e.what() +
+                                                                      ErrorReporting::NEW_LINE + PositionText());
+  }
+}
+
+void GameDataWrapper::SendPurchaseInfo(int cost, int choice, int answerSelected) {
+  ChapterUnlockChoice body{inGameState.chapter_slug, inGameState.sequence_no, inGameState.plan_no, choice, cost};
+  CSRequestHelper request;
+  if (gameType == "MATCH")
+    request.Uri = RestApi::PutAPI_ChapterUnlockMatchChoice(currentGameId, inGameState.chapter_id);
+  else if (gameType == "EVENT")
+    request.Uri = RestApi::PutAPI_ChapterUnlockEventChoice(currentGameId, inGameState.chapter_id);
+  else
+    request.Uri = RestApi::PutAPI_ChapterUnlockChoice(inGameState.game_id, inGameState.chapter_id);
+  request.Method = "PUT";
+  request.Headers = AuthHeader();
+  request.BodyString = engine::json::Write(body);
+  // The answer is replayed only at the step it was bought for, in the chapter load it was bought in.
+  const PendingUnlock pending{loadGeneration_, inGameState.sequence_no, inGameState.plan_no, inGameState.dialog_no};
+  pendingChoiceUnlock_ = pending;
+  std::weak_ptr<bool> alive = alive_;
+  ClientServerManager::SendServerCall<ChapterChoicePurchasedResponse::RootObject>(
+      std::move(request),
+      [this, alive, pending, cost, choice, answerSelected](const ChapterChoicePurchasedResponse::RootObject& reply,
+                                                            int) {
+        if (alive.expired()) return;
+        pendingChoiceUnlock_.reset();
+        OnChoiceUnlocked(reply, pending, cost, choice, answerSelected);
+      },
+      [this, alive] {
+        if (!alive.expired()) pendingChoiceUnlock_.reset();
+      });
+}
+
+void GameDataWrapper::OnChoiceUnlocked(const ChapterChoicePurchasedResponse::RootObject& reply,
+                                       const PendingUnlock& pending, int cost, int choice, int answerSelected) {
+  ApplyUser(reply.payload.user ? &*reply.payload.user : nullptr);
+  if (GameManager::Response_HasErrors(reply)) {
+    const std::string& code = reply.errors.messages.front().code;
+    if (code == "ERROR_SOFT_CURRENCY_PURCHASE_FAILED" || code == "CHOICE_UNLOCK_FAILED") {
+      std::weak_ptr<bool> alive = alive_;
+      OfferProduct(cost, [this, alive, cost, choice, answerSelected] {
+        if (!alive.expired()) SendPurchaseInfo(cost, choice, answerSelected);
+      });
+    } else if (GameManager* root = GameManager::Instance()) {
+      // Not bought: the step stays as it is.
+      root->Response_ShowErrors("", reply, false);
+    }
+    return;
+  }
+  if (gameplayObj && gameplayObj->payload && gameplayObj->payload->chapter_meter && reply.payload.chapter_meter)
+    gameplayObj->payload->chapter_meter = reply.payload.chapter_meter;
+  const bool samePlace = pending.generation == loadGeneration_ && pending.sequence == inGameState.sequence_no &&
+                         pending.plan == inGameState.plan_no && pending.dialog == inGameState.dialog_no;
+  if (!samePlace) {
+    ErrorReporting::SendSoftErrorInfo("SendPurchaseInfo", "An answer bought for an earlier step was not replayed." +
+                                                              std::string(ErrorReporting::NEW_LINE) + PositionText());
+    return;
+  }
+  if (AbsGamePlayScreen* screen = gamePlayScreen.Get()) screen->OnAnswerButton(answerSelected, true, true);
+}
+
+void GameDataWrapper::UnlockFenkaCollectionsImage(const std::string& token, int cost, int chapterId,
+                                                  std::function<void(const std::string&)> onComplete) {
+  if (pendingMediaUnlocks_.count(token)) return; // one unlock per media at a time
+  const GameData* data = Data();
+  if ((data ? data->HardUserCurrency() : 0) < cost) {
+    std::weak_ptr<bool> alive = alive_;
+    OfferProduct(cost, [this, alive, token, cost, chapterId, onComplete] {
+      if (!alive.expired()) UnlockFenkaCollectionsImage(token, cost, chapterId, onComplete);
+    });
+    return;
+  }
+  CSRequestHelper request;
+  if (gameType == "EVENT")
+    request.Uri = RestApi::PostAPI_UnlockCollectionFenka_Event(currentGameId, chapterId);
+  else if (gameType == "MATCH")
+    request.Uri = RestApi::PostAPI_UnlockCollectionFenka_Match(currentGameId, chapterId);
+  else
+    request.Uri = RestApi::PostAPI_UnlockCollectionFenka(currentGameId, chapterId);
+  request.Method = "PUT";
+  request.Headers = AuthHeader();
+  request.BodyString = engine::json::Write(GameContent::UnlockFenkaCollectionInputParams{token});
+  pendingMediaUnlocks_.insert(token);
+  std::weak_ptr<bool> alive = alive_;
+  ClientServerManager::SendServerCall<ChapterChoicePurchasedResponse::RootObject>(
+      std::move(request),
+      [this, alive, token, onComplete](const ChapterChoicePurchasedResponse::RootObject& reply, int) {
+        if (alive.expired()) return;
+        pendingMediaUnlocks_.erase(token);
+        ApplyUser(reply.payload.user ? &*reply.payload.user : nullptr);
+        if (GameManager::Response_HasErrors(reply)) return;
+        if (onComplete) onComplete(reply.payload.file);
+      },
+      [this, alive, token] {
+        if (!alive.expired()) pendingMediaUnlocks_.erase(token);
+      });
+}
+
+void GameDataWrapper::UnlockCollectionsImage(int collectionId, std::function<void()> onComplete) {
+  CSRequestHelper request;
+  request.Uri = RestApi::PostAPI_UnlockCollection(currentGameId);
+  request.Method = "POST";
+  request.Headers = AuthHeader();
+  request.BodyString = engine::json::Write(GameContent::UnlockCollectionInputParams{collectionId});
+  std::weak_ptr<bool> alive = alive_;
+  ClientServerManager::SendServerCall<std::string>(std::move(request), [alive, onComplete](const std::string&, int) {
+    if (!alive.expired() && onComplete) onComplete();
+  });
+}
+
+void GameDataWrapper::ApplyUser(const Base::User* user) {
+  if (!user) return;
+  if (GameData* data = Data()) data->UpdateUserStats(user);
+  ActionEvents::CurrencyAmountUpdated();
+}
+
+void GameDataWrapper::OfferProduct(int cost, std::function<void()> onPurchaseSuccess) {
+  const StoreScreen* bank = StoreScreen::Instance();
+  StoreModalCanvas* modal = StoreModalCanvas::Instance();
+  if (!modal) return;
+  modal->ShowProduct(bank ? bank->GetClosestProduct(cost) : nullptr, std::move(onPurchaseSuccess), nullptr);
+}
+
+void GameDataWrapper::ForgetPendingUnlocks() {
+  pendingChoiceUnlock_.reset();
+  pendingMediaUnlocks_.clear();
+}
+
+void GameDataWrapper::AdvanceToNextChapterImmediately(DataLoadedCallback onOk, std::optional<std::string> nextGameType) {
+  if (!nextGameType || IsChatMode(*nextGameType) != IsChatMode(GetGameMode())) {
+    RespawnGamePlay();
+    return;
+  }
+  inGameState.isPreviousChapter = false;
+  if (fastPlayBackNextChapter) gameplayObj = std::move(fastPlayBackNextChapter);
+  fastPlayBackNextChapter.reset();
+  StartChapter(0, nullptr, std::move(onOk), nullptr, nullptr, false, true);
+}
+
+void GameDataWrapper::RespawnGamePlay() {
+  if (!BackStackManager::HasInstance()) return;
+  BackStackManager::Instance().ReplaceScene(ChapterTitleCanvas::Instance(), 1,
+                                            {std::to_string(currentGameId), "", "0", "", gameType});
+}
+
+void GameDataWrapper::SaveLocalGame() {
+  if (GameManager* root = GameManager::Instance(); root && root->localSaveGame)
+    root->localSaveGame->SaveLocalSaveGame(inGameState);
+}
 
 } // namespace fk

@@ -3,11 +3,13 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "story/BaseGameWrapper.h"
 #include "story/FictionAppSceneParser.h"
+#include "story/records/ProgressReplies.h"
 #include "ui/Asset.h"
 
 namespace fk {
@@ -18,8 +20,13 @@ namespace fk {
 // A chapter load is the start request, the download of the first sequence's files (retried), the optional history
 // of a match chat chapter, then the first step. Each start begins a new load generation: replies and download
 // finishes of an older start are dropped, so the screens never get a chapter other than the one last asked for.
+//
+// Paid answers and media are unlocked one at a time: while an unlock is under way the same press sends nothing, and a
+// bought answer is replayed only at the step it was bought for.
 class GameDataWrapper : public BaseGameWrapper {
 public:
+  // A shorter progress body cannot hold a position: it is reported, not sent.
+  static constexpr std::size_t kMinimumSaveBody = 30;
   static constexpr int kAssetRetries = 5;
 
   static GameDataWrapper& Instance();
@@ -85,6 +92,14 @@ public:
   void SetNumberOfTaps(int taps);
   // Releases every chapter file from the cache's memory (the play screens call it when they close).
   void RemoveAssetsFromMemory();
+  // Reloads the story through the chapter title screen.
+  void RespawnGamePlay();
+  // The paid unlock of a media message of the chat; onComplete gets the unlocked file's URL.
+  void UnlockFenkaCollectionsImage(const std::string& token, int cost, int chapterId,
+                                   std::function<void(const std::string& file)> onComplete);
+  void UnlockCollectionsImage(int collectionId, std::function<void()> onComplete);
+  // The play screen closes: no unlock under way may replay an answer into a later screen.
+  void ForgetPendingUnlocks();
 
   // Moves the position to the next dialog that shows something; answers and the first step of a load use it.
   void ProgressToNextDialog();
@@ -96,6 +111,25 @@ public:
 
 private:
   struct Load; // the callbacks and generation of one chapter start
+  // Where a paid answer was bought: its replay must land on the same step of the same load.
+  struct PendingUnlock {
+    int generation = 0;
+    int sequence = 0, plan = 0, dialog = 0;
+  };
+
+  const GameContent::Dialog& DialogAtPosition() const;
+  // Runs a display's actions; true when they let the position advance.
+  bool ProcessDisplayOnClickActions(const GameContent::Display& display);
+  // The step at the position, the local save, then the caller.
+  void NextStep(AnswerCallback onAnswerReceived);
+  void OnSaved(const std::string& text, bool refreshUI, const std::string& savedGameType,
+               const DataSavedCallback& onDataSaved, const PassCallback& passFunc);
+  void SendPurchaseInfo(int cost, int choice, int answerSelected);
+  void OnChoiceUnlocked(const ChapterChoicePurchasedResponse::RootObject& reply, const PendingUnlock& pending, int cost,
+                        int choice, int answerSelected);
+  static void ApplyUser(const Base::User* user);
+  // The out-of-currency modal for the product covering cost.
+  static void OfferProduct(int cost, std::function<void()> onPurchaseSuccess);
 
   void Send(std::string uri, std::shared_ptr<Load> load);
   void Accept(const std::shared_ptr<Load>& load, const std::string& text);
@@ -111,6 +145,8 @@ private:
   void SaveLocalGame();
 
   int loadGeneration_ = 0;
+  std::optional<PendingUnlock> pendingChoiceUnlock_;
+  std::set<std::string> pendingMediaUnlocks_; // tokens
   // Callbacks of this engine's requests and downloads check it: a test's engine may be gone when they come.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

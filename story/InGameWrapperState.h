@@ -48,6 +48,10 @@ public:
   std::string GetInputValue(const std::string& key) const;
   // The variable "username", or "me" when it is missing.
   std::string GetUserName() const;
+  // Records an answer at a "me" dialog with several displays: the stored choice of this chapter, sequence and plan
+  // takes the value, or a new one is appended to the content's list. Throws ContentError when the position names no
+  // dialog or no stored list is held.
+  void UpdateHistorySelection(const GameContent::RootObject& content, int answerSelected);
 };
 
 } // namespace fk

@@ -26,7 +26,7 @@ constexpr int kMaxDepth = 256;
 // Read on its thread, except after a body larger than this.
 constexpr std::size_t kKeepBuffersUpTo = std::size_t{4} << 20;
 
-static_assert(sizeof(dom::element) == sizeof(Node::element));
+static_assert(sizeof(dom::element) <= sizeof(Node::element));
 static_assert(alignof(dom::element) <= alignof(Node));
 static_assert(std::is_trivially_copyable_v<dom::element>);
 
@@ -45,10 +45,7 @@ constexpr auto kKinds = [] {
 }();
 
 inline void Wrap(dom::element element, Node& node) {
-  std::uint64_t words[2];
-  std::memcpy(words, &element, sizeof element);
-  node.element[0] = words[0];
-  node.element[1] = words[1];
+  std::memcpy(node.element, &element, sizeof element);
   node.kind = kKinds[static_cast<unsigned char>(element.type())];
 }
 
@@ -237,19 +234,17 @@ std::size_t Reader::PushFields(const Node& object, const FieldTable& table) {
   fieldsTop_ = begin + count;
   Node* const slots = fields.data() + begin;
   std::fill_n(slots, count, Node{}); // all null: absent
-  const std::string_view* const keys = table.Keys().data();
-  const bool twins = table.HasTwins();
   const dom::object source = Unwrap(object).get_object().value_unsafe();
   std::size_t likely = 0; // documents mostly list keys in declared order
   for (auto it = source.begin(), end = source.end(); it != end; ++it) {
     const std::string_view key = it.key();
     std::size_t field = likely;
-    if (field >= count || !SameKey(key, keys[field])) {
+    if (field >= count || !SameKey(key, table.Key(field))) {
       field = table.Find(key, likely);
       if (field == FieldTable::kNone) continue; // unknown key
     }
     likely = field + 1;
-    if (!twins) {
+    if (!table.HasTwins()) {
       Wrap(it.value(), slots[field]);
       continue;
     }

@@ -26,7 +26,7 @@ enum class Kind : std::uint8_t { Null, Bool, Signed, Unsigned, Real, String, Arr
 // parser's element is kept as plain bytes so that record headers never compile
 // the parser's header; only Reader.cpp looks inside.
 struct Node {
-  std::uint64_t element[2] = {}; // words, not bytes: storing bytes would alias every object for the optimiser
+  alignas(8) unsigned char element[16] = {};
   Kind kind = Kind::Null;
 };
 
@@ -209,10 +209,11 @@ public:
   FieldReader(Reader& reader, const Node& object, const FieldTable& table, std::size_t begin, const Path* path)
       : reader_(reader), object_(object), keys_(table.Keys()), slots_(reader.Fields()), begin_(begin), path_(path) {}
 
+  // Inlined into each record's Fields: a call less per field.
   template <class F> [[gnu::always_inline]] void operator()(std::string_view key, F& field) {
     const std::size_t at = next_++;
     if (at < keys_.size() && SameKey(key, keys_[at])) {
-      // A flat value pushes nothing, so its slot can be read in place; a copy would stall on the slot's fresh stores.
+      // A flat value pushes nothing, so its slot can be read in place.
       if constexpr (IsFlat<F>) {
         Serve(key, slots_[begin_ + at], field);
       } else {

@@ -291,15 +291,15 @@ TEST(GamePlayScreenStateTest, CharacterFactories) {
   EXPECT_EQ(still.characterName, "Bob");
   EXPECT_EQ(still.npc_id, 2);
   EXPECT_EQ(still.mediaUrl, "https://cdn/bob/happy.png");
-  EXPECT_FALSE(still.asset.has_value());
+  EXPECT_FALSE(still.asset);
 
-  gc::Asset1 asset;
-  asset.id = 9;
-  asset.type = "animated";
+  auto asset = std::make_shared<gc::Asset1>();
+  asset->id = 9;
+  asset->type = "animated";
   auto moving = GamePlayScreenState::Character::NewAnimated("Eve", 0, "angry", asset);
   EXPECT_TRUE(moving.isAnimation);
   EXPECT_EQ(moving.mediaUrl, "angry");
-  ASSERT_TRUE(moving.asset.has_value());
+  ASSERT_TRUE(moving.asset);
   EXPECT_EQ(moving.asset->id, 9);
 }
 
