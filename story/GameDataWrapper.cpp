@@ -338,6 +338,10 @@ void GameDataWrapper::OnAssetsFinished(const std::shared_ptr<Load>& load, bool s
     }
     return;
   }
+  if (GameData* data = Data()) {
+    data->gameDataLocal.AddGameAssets(currentGameId, "title..", chapterAssetsList);
+    data->gameDataLocal.Save();
+  }
   if (GetGameMode() == "classic") readHistory = false;
   if (gameType == "MATCH" && readHistory) {
     CSRequestHelper request;
@@ -705,17 +709,28 @@ void GameDataWrapper::SendPurchaseInfo(int cost, int choice, int answerSelected)
   // The answer is replayed only at the step it was bought for, in the chapter load it was bought in.
   const PendingUnlock pending{loadGeneration_, inGameState.sequence_no, inGameState.plan_no, inGameState.dialog_no};
   pendingChoiceUnlock_ = pending;
+  // An unlock forgotten meanwhile (a new chapter, the play screen closed) neither replays its answer nor ends the
+  // wait of a later unlock.
+  auto waitedFor = [this, pending] {
+    return pendingChoiceUnlock_ && pendingChoiceUnlock_->generation == pending.generation &&
+           pendingChoiceUnlock_->sequence == pending.sequence && pendingChoiceUnlock_->plan == pending.plan &&
+           pendingChoiceUnlock_->dialog == pending.dialog;
+  };
   std::weak_ptr<bool> alive = alive_;
   ClientServerManager::SendServerCall<ChapterChoicePurchasedResponse::RootObject>(
       std::move(request),
-      [this, alive, pending, cost, choice, answerSelected](const ChapterChoicePurchasedResponse::RootObject& reply,
-                                                            int) {
+      [this, alive, pending, waitedFor, cost, choice,
+       answerSelected](const ChapterChoicePurchasedResponse::RootObject& reply, int) {
         if (alive.expired()) return;
-        pendingChoiceUnlock_.reset();
-        OnChoiceUnlocked(reply, pending, cost, choice, answerSelected);
+        PendingUnlock place = pending;
+        if (waitedFor())
+          pendingChoiceUnlock_.reset();
+        else
+          place.generation = -1; // no load has it: nothing is replayed
+        OnChoiceUnlocked(reply, place, cost, choice, answerSelected);
       },
-      [this, alive] {
-        if (!alive.expired()) pendingChoiceUnlock_.reset();
+      [this, alive, waitedFor] {
+        if (!alive.expired() && waitedFor()) pendingChoiceUnlock_.reset();
       });
 }
 
@@ -726,8 +741,13 @@ void GameDataWrapper::OnChoiceUnlocked(const ChapterChoicePurchasedResponse::Roo
     const std::string& code = reply.errors.messages.front().code;
     if (code == "ERROR_SOFT_CURRENCY_PURCHASE_FAILED" || code == "CHOICE_UNLOCK_FAILED") {
       std::weak_ptr<bool> alive = alive_;
-      OfferProduct(cost, [this, alive, cost, choice, answerSelected] {
-        if (!alive.expired()) SendPurchaseInfo(cost, choice, answerSelected);
+      OfferProduct(cost, [this, alive, pending, cost, choice, answerSelected] {
+        if (alive.expired()) return;
+        // Bought after the story moved on: the answer belongs to an earlier step.
+        if (pending.generation != loadGeneration_ || pending.sequence != inGameState.sequence_no ||
+            pending.plan != inGameState.plan_no || pending.dialog != inGameState.dialog_no)
+          return;
+        SendPurchaseInfo(cost, choice, answerSelected);
       });
     } else if (GameManager* root = GameManager::Instance()) {
       // Not bought: the step stays as it is.

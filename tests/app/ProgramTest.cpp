@@ -2,8 +2,10 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "support/TempDir.h"
 #include "testserver/TestServer.h"
@@ -99,4 +101,68 @@ TEST(Program, LoadsAChapterFromTheServerAndPrintsItsFirstStep) {
        })
     EXPECT_NE(run.output.find(line), std::string::npos) << line << "\n" << run.output;
   EXPECT_EQ(server.RequestsTo("/fenkaria/native/games/12/play").size(), 1u);
+}
+
+TEST(Program, PlaysTheDemoChapterToItsEndWithAScriptedPaidAnswer) {
+  testserver::TestServer server(FK_TESTSERVER_CONTENT);
+  server.Start();
+  test::TempDir dir;
+  ProgramRun run = Fenkaria("--seconds 3 --data-dir " + dir.Path().string() + " --server " + server.BaseUrl() +
+                            " --chapter 12 --answers 3");
+  EXPECT_EQ(run.status, 0) << run.output;
+  // In this order, each once.
+  std::size_t at = 0;
+  for (const char* line : {
+           "story: step 1/1/0 narrative \"Mara climbs the last steps. The lamp has not been lit in forty years.\"\n",
+           "story: step 1/1/1 npc Elias \"You're late, Mara.\"\n",
+           "story: step 1/1/2 answers 1:\"The ferry was cancelled.\" 2:\"I walked the cliff path.\" "
+           "3:\"Ask about the lamp (10)\" (10)\n",
+           "story: answers 3\n",
+           "story: the answer is being unlocked\n",
+           "story: the answer was unlocked\n",
+           "story: step 2/1/0 npc Elias \"The storm reaches the rocks by midnight.\"\n",
+           "story: step 2/1/1 me \"Then we light it now.\"\n",
+           "story: step 2/1/1 end\n",
+           "story: end saved: completed yes, next chapter no\n",
+           "story: the end\n",
+       }) {
+    const std::size_t found = run.output.find(line, at);
+    ASSERT_NE(found, std::string::npos) << line << "\n" << run.output;
+    EXPECT_EQ(run.output.find(line, found + 1), std::string::npos) << line;
+    at = found + 1;
+  }
+
+  const std::string api = "/fenkaria/native/";
+  const auto unlocks = server.RequestsTo(api + "games/12/chapters/120/unlock/choice");
+  ASSERT_EQ(unlocks.size(), 1u);
+  EXPECT_EQ(unlocks[0].method, "PUT");
+  EXPECT_EQ(unlocks[0].body, R"({"chapter":"keeper-1","sequence":1,"plan":1,"choice":3,"price":10})");
+  // The new sequence's save, then the end save; the demo reply holds no saved entry for this chapter, so neither
+  // body carries a position.
+  const auto saves = server.RequestsTo(api + "users/current/games/data/12/chapter/120");
+  ASSERT_EQ(saves.size(), 2u);
+  const std::string body = R"({"data":{"game_id":12,"inputs":{"username":"Mara","courage":"1"},)"
+                           R"("choices":[{"chapter":"keeper-1","sequence":1,"plan":1,"choice":3}],"liked":0,)"
+                           R"("chapters":[]}})";
+  // Both are sent within a frame on connections of their own: they may reach the server in either order.
+  std::vector<std::string> sent;
+  for (const auto& save : saves) {
+    sent.push_back(save.method + " " + save.target);
+    EXPECT_EQ(save.body, body);
+  }
+  std::sort(sent.begin(), sent.end());
+  EXPECT_EQ(sent, (std::vector<std::string>{"POST " + api + "users/current/games/data/12/chapter/120?leave=0",
+                                            "PUT " + api + "users/current/games/data/12/chapter/120?leave=1"}));
+  EXPECT_TRUE(server.RequestsTo(api + "logs/track/critical").empty()) << run.output;
+}
+
+TEST(Program, AnAnswersFileThatCannotBeReadIsAUsageError) {
+  test::TempDir dir;
+  const std::string missing = (dir.Path() / "no-such-answers.txt").string();
+  ProgramRun run = Fenkaria("--answers-file " + missing);
+  EXPECT_EQ(run.status, 2) << run.output;
+  EXPECT_NE(run.output.find("fenkaria: bad value for --answers-file: " + missing), std::string::npos) << run.output;
+  run = Fenkaria("--chapter 12 --answers-file");
+  EXPECT_EQ(run.status, 2) << run.output;
+  EXPECT_NE(run.output.find("fenkaria: --answers-file needs a value"), std::string::npos) << run.output;
 }

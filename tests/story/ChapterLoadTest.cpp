@@ -154,6 +154,13 @@ TEST_F(ChapterLoadTest, APlainStartIsAcceptedDownloadsTheFirstSequenceAndCompute
                                             "/cdn/backgrounds/lighthouse/lighthouse.png"}));
   for (const auto& [key, asset] : story.chapterAssetsList) EXPECT_TRUE(AssetCache::Instance().HasFile(key)) << key;
   EXPECT_TRUE(Reports().empty());
+  // The store of downloaded sizes records the story's files.
+  const auto& stories = GameManager::Instance()->gameData->gameDataLocal.data.gameResourcesInfo;
+  ASSERT_EQ(stories.size(), 1u);
+  EXPECT_EQ(stories[0].game_id, 12);
+  EXPECT_EQ(stories[0].title, "title..");
+  ASSERT_EQ(stories[0].gameRes.size(), 3u);
+  EXPECT_GT(stories[0].gameRes[0].fileSize, 0);
 
   // The next sequence's files on request of the play screen; its callback runs once.
   story.inGameState.sequence_no = 2;
