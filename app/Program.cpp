@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -119,9 +120,12 @@ int ParseOptions(int argc, char** argv, Options& options) {
     } else if (flag == "--answers") {
       AddAnswers(value, ',', options.answers);
     } else if (flag == "--answers-file") {
+      std::error_code error;
+      ok = std::filesystem::is_regular_file(std::string(value), error);
       std::ifstream in{std::string(value)};
-      std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      ok = static_cast<bool>(in) || in.eof();
+      std::string text;
+      if (ok) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      ok = ok && !in.bad();
       AddAnswers(text, '\n', options.answers);
     } else if (flag == "--at") {
       ok = ParseInput(value, options.inputs.emplace_back());

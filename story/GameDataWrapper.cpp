@@ -842,6 +842,8 @@ void GameDataWrapper::AdvanceToNextChapterImmediately(DataLoadedCallback onOk, s
   inGameState.isPreviousChapter = false;
   if (fastPlayBackNextChapter) gameplayObj = std::move(fastPlayBackNextChapter);
   fastPlayBackNextChapter.reset();
+  // A restart was for the chapter that just ended: the next one is played, not restarted again.
+  if (restartOption == "RC" || restartOption == "RG") restartOption.clear();
   StartChapter(0, nullptr, std::move(onOk), nullptr, nullptr, false, true);
 }
 

@@ -162,6 +162,9 @@ TEST(Program, AnAnswersFileThatCannotBeReadIsAUsageError) {
   ProgramRun run = Fenkaria("--answers-file " + missing);
   EXPECT_EQ(run.status, 2) << run.output;
   EXPECT_NE(run.output.find("fenkaria: bad value for --answers-file: " + missing), std::string::npos) << run.output;
+  run = Fenkaria("--answers-file " + dir.Path().string()); // a folder, not a file
+  EXPECT_EQ(run.status, 2) << run.output;
+  EXPECT_NE(run.output.find("fenkaria: bad value for --answers-file"), std::string::npos) << run.output;
   run = Fenkaria("--chapter 12 --answers-file");
   EXPECT_EQ(run.status, 2) << run.output;
   EXPECT_NE(run.output.find("fenkaria: --answers-file needs a value"), std::string::npos) << run.output;

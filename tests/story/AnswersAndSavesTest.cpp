@@ -50,7 +50,8 @@ const std::string kUnlockMedia = kApi + "games/40/chapters/400/unlock/media";
 
 constexpr const char* kCleanSave =
     R"({"status":"OK","errors":{"messages":[]},"payload":{"is_completed":false,"is_next_chapter":false,)"
-    R"("chapter_meter":{"experience_current":4,"experience_need":10,"level":1},"data":{"game":{"game_id":40}}}})";
+    R"("chapter_meter":{"experience_current":4,"experience_need":10,"level":1},)"
+    R"("data":{"user":{"hard_currency":99},"game":{"game_id":40}}}})";
 constexpr const char* kRejectedSave =
     R"({"status":"OK","errors":{"messages":[{"code":"SAVE_REJECTED"}]},"payload":{}})";
 
@@ -560,6 +561,7 @@ TEST_F(AnswersAndSavesTest, TheSaveGoesToTheEndpointAndVerbOfItsGameType) {
   for (const Case& c : cases) {
     story.gameType = c.gameType;
     story.inGameState.endOfChapter = c.end;
+    Data().User->HardCurrency = 1;
     listener = 0;
     std::vector<std::string> saved;
     story.SaveCurrentStateOnServer(
@@ -580,6 +582,7 @@ TEST_F(AnswersAndSavesTest, TheSaveGoesToTheEndpointAndVerbOfItsGameType) {
                    where);
     EXPECT_EQ(saved, std::vector<std::string>{c.gameType + " 4"}) << where;
     EXPECT_EQ(listener, c.leave ? 1 : 0) << where;
+    EXPECT_EQ(Data().HardUserCurrency(), c.leave ? 99 : 1) << where; // the player's record only when leaving
     ASSERT_NE(story.GetChapterProgress(), nullptr);
     EXPECT_EQ(story.GetChapterProgress()->experience_current, 4) << where;
   }
@@ -1113,4 +1116,21 @@ TEST_F(AnswersAndSavesTest, TheNextChapterLoadsInPlaceWithinAFamilyAndThroughThe
     }
   }
   EXPECT_TRUE(Reports().empty());
+}
+
+TEST_F(AnswersAndSavesTest, TheNextChapterAfterARestartIsPlayedNotRestartedAgain) {
+  for (const char* option : {"RG", "RC"}) {
+    const std::string restart =
+        std::string(option) == "RG" ? kApi + "games/40/restart" : kApi + "games/40/chapters/0/restart";
+    server.Route("PUT", restart, {Reply::Json(Fixture("walk_ferry_1.json"))});
+    server.Route("PUT", kPlay, {Reply::Json(Fixture("walk_ferry_2.json"))});
+    StartStory(40, option);
+    ExpectRequests(Sent(), {"PUT " + restart + "?animated=actors"}, option);
+    story.inGameState.endOfChapter = true;
+    int ok = 0;
+    story.AdvanceToNextChapterImmediately([&] { ++ok; }, story.GetGameMode());
+    ExpectRequests(Sent(), {"PUT " + kPlay}, option);
+    EXPECT_EQ(ok, 1) << option;
+    EXPECT_EQ(story.gameplayObj->payload->chapter->id, 401) << option;
+  }
 }
