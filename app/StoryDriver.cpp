@@ -54,9 +54,15 @@ void StoryDriver::Update() {
 void StoryDriver::Show(const GamePlayScreenState& step) {
   if (stopped_) return;
   step_ = step;
-  waiting_ = false;
   Say("step " + DescribeStep(GameDataWrapper::Instance().GetGameWrapperState(), step_));
-  Play();
+  // As the play screens do: the files of the step's sequence (a jump may have entered a new one), then the step.
+  waiting_ = true;
+  GameDataWrapper::Instance().LoadAssetsForSequence([self = engine::Ref<StoryDriver>(this, GetLifeToken())] {
+    StoryDriver* driver = self.Get();
+    if (!driver || driver->stopped_) return;
+    driver->waiting_ = false;
+    driver->Play();
+  });
 }
 
 void StoryDriver::Stop(const std::string& why) {

@@ -50,8 +50,7 @@ void OnPushReply(const std::string& sent, const std::string& reply, int status) 
     engine::Log::Warning("@@@ LocalSaveGame: the server did not take the local save; kept for the next push");
     return;
   }
-  // A save written while the push was under way is newer than what the server took.
-  if (ReadLine() == sent) LocalSaveGame::RemoveLocalSaveGame();
+  LocalSaveGame::RemoveLocalSaveGameIfHolds(sent);
 }
 
 } // namespace
@@ -61,6 +60,10 @@ std::filesystem::path LocalSaveGame::FilePath() { return engine::App::Get().Data
 bool LocalSaveGame::IsEnabled() const { return Config::GetBool("gamePlay-localSaveGame"); }
 
 void LocalSaveGame::RemoveLocalSaveGame() { engine::fs::DeleteFile(FilePath()); }
+
+void LocalSaveGame::RemoveLocalSaveGameIfHolds(const std::string& body) {
+  if (ReadLine() == body) RemoveLocalSaveGame();
+}
 
 void LocalSaveGame::SaveLocalSaveGame(InGameWrapperState& state) {
   if (!IsEnabled()) return;

@@ -9,7 +9,8 @@ class InGameWrapperState;
 
 // The local copy of the player's last story progress: one line of JSON (the
 // progress body and a line break) in "res2/localsavegame" under the app data
-// folder, written after every answer and removed when a save reply arrives.
+// folder, written after every answer and removed when a clean save reply
+// confirms the body it holds.
 // A copy still there at the next sign-in is pushed to the server. Nothing here
 // reports a failure.
 class LocalSaveGame {
@@ -23,6 +24,9 @@ public:
   // Replaces the file with the body of the position; a failed write removes the file.
   void SaveLocalSaveGame(InGameWrapperState& state);
   static void RemoveLocalSaveGame();
+  // Removes the file only while it still holds this body: a save written after
+  // the body was sent is newer than what the server took.
+  static void RemoveLocalSaveGameIfHolds(const std::string& body);
   // Sends the saved body, if any, as a save of its first chapter; the file goes
   // once the server has taken it without errors. Nothing waits for the reply.
   void ReadLocalSaveGameAndPushToServer();

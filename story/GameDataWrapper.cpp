@@ -617,12 +617,21 @@ void GameDataWrapper::NextStep(AnswerCallback onAnswerReceived) {
 }
 
 void GameDataWrapper::SendInputString(const std::string& text, AnswerCallback onAnswerReceived) {
-  inGameState.SetInputValue(inGameState.inputVarName, text);
+  if (inGameState.inputVarName.empty()) {
+    // No step asked for a text: nothing is stored and the story stays where it is.
+    ErrorReporting::SendSoftErrorInfo("_SendAnswer", "A typed text came for a step that asks for none." +
+                                                         std::string(ErrorReporting::NEW_LINE) + PositionText());
+    return;
+  }
   if (!inGameState.hasExtraInputNameDialog) {
+    inGameState.SetInputValue(inGameState.inputVarName, text);
     SendAnswer(1, std::move(onAnswerReceived));
     return;
   }
-  // The name was asked for because a text needs it: the same dialog again, now with the name.
+  // The name was asked for because a variable stored after it brought its marker into a text. Stored again it
+  // comes last, so its marker is filled after every other variable's: the same dialog again, now with the name.
+  inGameState.keyInputValues.Erase(inGameState.inputVarName);
+  inGameState.SetInputValue(inGameState.inputVarName, text);
   inGameState.hasExtraInputNameDialog = false;
   try {
     NextStep(std::move(onAnswerReceived));
@@ -660,14 +669,15 @@ void GameDataWrapper::SaveCurrentStateOnServer(bool refreshUI, DataSavedCallback
   std::weak_ptr<bool> alive = alive_;
   const std::string savedGameType = gameType;
   ClientServerManager::SendServerCall<std::string>(
-      std::move(request), [this, alive, refreshUI, savedGameType, onDataSaved = std::move(onDataSaved),
+      std::move(request), [this, alive, body, refreshUI, savedGameType, onDataSaved = std::move(onDataSaved),
                            passFunc = std::move(passFunc)](const std::string& text, int) {
         if (alive.expired()) return;
-        OnSaved(text, refreshUI, savedGameType, onDataSaved, passFunc);
+        OnSaved(body, text, refreshUI, savedGameType, onDataSaved, passFunc);
       });
 }
 
-void GameDataWrapper::OnSaved(const std::string& text, bool refreshUI, const std::string& savedGameType,
+void GameDataWrapper::OnSaved(const std::string& sent, const std::string& text, bool refreshUI,
+                              const std::string& savedGameType,
                               const DataSavedCallback& onDataSaved, const PassCallback& passFunc) {
   try {
     const auto reply = engine::json::Read<SaveGameStateResponse::RootObject>(text);
@@ -676,14 +686,16 @@ void GameDataWrapper::OnSaved(const std::string& text, bool refreshUI, const std
       ErrorReporting::Send("SaveGameResponse error messages non zero: " + ErrorReporting::CutReply(text));
       return;
     }
-    if (GameManager* root = GameManager::Instance(); root && root->localSaveGame) root->localSaveGame->RemoveLocalSaveGame();
+    // An answer made while this save was under way wrote a newer local save: that one stays.
+    LocalSaveGame::RemoveLocalSaveGameIfHolds(sent);
     const SaveGameStateResponse::Payload& payload = reply.payload;
     if (!payload.data.gift_actived.empty() && passFunc) passFunc(payload, true);
     if (refreshUI && payload.data.user) {
       if (GameData* data = Data()) data->UpdateUserStats(&*payload.data.user);
       ActionEvents::CurrencyAmountUpdated();
     }
-    if (gameplayObj && gameplayObj->payload && gameplayObj->payload->chapter_meter)
+    // A reply without a meter leaves the one shown.
+    if (gameplayObj && gameplayObj->payload && gameplayObj->payload->chapter_meter && payload.chapter_meter)
       gameplayObj->payload->chapter_meter = payload.chapter_meter;
     if (onDataSaved) onDataSaved(payload, savedGameType);
     if (refreshUI && OnGameStateChangedListener) OnGameStateChangedListener();
@@ -788,19 +800,28 @@ void GameDataWrapper::UnlockFenkaCollectionsImage(const std::string& token, int 
   request.Method = "PUT";
   request.Headers = AuthHeader();
   request.BodyString = engine::json::Write(GameContent::UnlockFenkaCollectionInputParams{token});
-  pendingMediaUnlocks_.insert(token);
+  const int serial = ++mediaUnlockSerial_;
+  pendingMediaUnlocks_[token] = serial;
+  // Ends this unlock's wait; false when it was forgotten meanwhile (a new chapter, the play screen closed).
+  auto endWait = [this, token, serial] {
+    const auto it = pendingMediaUnlocks_.find(token);
+    if (it == pendingMediaUnlocks_.end() || it->second != serial) return false;
+    pendingMediaUnlocks_.erase(it);
+    return true;
+  };
   std::weak_ptr<bool> alive = alive_;
   ClientServerManager::SendServerCall<ChapterChoicePurchasedResponse::RootObject>(
       std::move(request),
-      [this, alive, token, onComplete](const ChapterChoicePurchasedResponse::RootObject& reply, int) {
+      [alive, endWait, onComplete](const ChapterChoicePurchasedResponse::RootObject& reply, int) {
         if (alive.expired()) return;
-        pendingMediaUnlocks_.erase(token);
+        const bool waited = endWait();
+        // The player's record counts either way: the server may have charged.
         ApplyUser(reply.payload.user ? &*reply.payload.user : nullptr);
-        if (GameManager::Response_HasErrors(reply)) return;
+        if (!waited || GameManager::Response_HasErrors(reply)) return;
         if (onComplete) onComplete(reply.payload.file);
       },
-      [this, alive, token] {
-        if (!alive.expired()) pendingMediaUnlocks_.erase(token);
+      [alive, endWait] {
+        if (!alive.expired()) endWait();
       });
 }
 

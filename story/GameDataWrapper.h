@@ -3,7 +3,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -122,7 +121,7 @@ private:
   bool ProcessDisplayOnClickActions(const GameContent::Display& display);
   // The step at the position, the local save, then the caller.
   void NextStep(AnswerCallback onAnswerReceived);
-  void OnSaved(const std::string& text, bool refreshUI, const std::string& savedGameType,
+  void OnSaved(const std::string& sent, const std::string& text, bool refreshUI, const std::string& savedGameType,
                const DataSavedCallback& onDataSaved, const PassCallback& passFunc);
   void SendPurchaseInfo(int cost, int choice, int answerSelected);
   void OnChoiceUnlocked(const ChapterChoicePurchasedResponse::RootObject& reply, const PendingUnlock& pending, int cost,
@@ -146,7 +145,9 @@ private:
 
   int loadGeneration_ = 0;
   std::optional<PendingUnlock> pendingChoiceUnlock_;
-  std::set<std::string> pendingMediaUnlocks_; // tokens
+  // Unlocks under way by media token, each with its own number: a forgotten one's reply cannot end a later wait.
+  std::map<std::string, int> pendingMediaUnlocks_;
+  int mediaUnlockSerial_ = 0;
   // Callbacks of this engine's requests and downloads check it: a test's engine may be gone when they come.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

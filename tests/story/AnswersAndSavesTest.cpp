@@ -3,23 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "app/StartScene.h"
 #include "core/ActionEvents.h"
 #include "core/Config.h"
 #include "core/GameManager.h"
 #include "core/LocalSaveGame.h"
 #include "economy/StoreModalCanvas.h"
 #include "economy/StoreScreen.h"
-#include "engine/App.h"
 #include "engine/Scene.h"
 #include "onboarding/SplashCanvas.h"
 #include "player/AbsGamePlayScreen.h"
@@ -29,7 +25,7 @@
 #include "story/GameUpdateData.h"
 #include "support/Pump.h"
 #include "support/Reports.h"
-#include "support/TempDir.h"
+#include "support/SignedInStory.h"
 #include "testserver/TestServer.h"
 #include "ui/AssetCache.h"
 #include "ui/BackStackManager.h"
@@ -54,16 +50,6 @@ constexpr const char* kCleanSave =
     R"("data":{"user":{"hard_currency":99},"game":{"game_id":40}}}})";
 constexpr const char* kRejectedSave =
     R"({"status":"OK","errors":{"messages":[{"code":"SAVE_REJECTED"}]},"payload":{}})";
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
-  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
-}
 
 std::string Line(const RecordedRequest& r) { return r.method + " " + r.target + (r.body.empty() ? "" : " " + r.body); }
 
@@ -120,18 +106,9 @@ public:
   std::function<void(int)> onReplay;
 };
 
-class AnswersAndSavesTest : public ::testing::Test {
+class AnswersAndSavesTest : public test::SignedInStoryTest {
 protected:
-  AnswersAndSavesTest()
-      : app(engine::AppSettings{"fenkaria-test", dir.Path(), FK_PACKAGE_DIR}), server(FK_TESTSERVER_CONTENT) {
-    server.Start();
-    Config::SetServerUrl(server.BaseUrl());
-    GameManager::ExecuteOnMainThread.clear();
-    ComposeStartScene(scene);
-    EXPECT_TRUE(test::RunUntil(scene, [] { return GameManager::Instance()->gameData->IsAuthTokenOK(); }));
-    test::RunUntilIdle(scene);
-    GameManager::Instance()->gameData->appData->config.fallback.api.clear();
-    server.ClearRequests();
+  AnswersAndSavesTest() {
     screen = &scene.CreateObject("PlayScreen").AddComponent<FakePlayScreen>();
     story.setGamePlayScreen(engine::Ref<AbsGamePlayScreen>(screen));
     // A replayed answer is sent the way the play screens send it: the value of the button, no price check.
@@ -139,21 +116,6 @@ protected:
       story.SendAnswer(shown.answerTextsValue->at(static_cast<std::size_t>(n)), Show());
     };
   }
-  ~AnswersAndSavesTest() override {
-    test::RunUntilIdle(scene);
-    BaseGameWrapper::OnGameStateChangedListener = nullptr;
-    ActionEvents::OnCurrencyAmountUpdated.Clear();
-    ChapterTitleCanvas::OnChapterReady.Clear();
-    GameManager::ExecuteOnMainThread.clear();
-    Config::SetServerUrl("");
-  }
-
-  std::string Fixture(const std::string& name) const {
-    std::string text = ReadFile(std::string(FK_FIXTURES_DIR) + "/chapters/" + name);
-    ReplaceAll(text, "https://cdn.fenkaria.example/", server.BaseUrl() + "/cdn/");
-    return text;
-  }
-  GameData& Data() { return *GameManager::Instance()->gameData; }
 
   // The callback of a step: the screen shows it, the transcript gets its line.
   BaseGameWrapper::AnswerCallback Show() {
@@ -207,9 +169,8 @@ protected:
     return out;
   }
   std::vector<std::string> TakeLines() { return std::exchange(lines, {}); }
-  std::vector<std::string> Reports() { return test::TakeReports(server, scene); }
   static bool LocalSaveExists() { return std::filesystem::exists(LocalSaveGame::FilePath()); }
-  static std::string LocalSave() { return ReadFile(LocalSaveGame::FilePath().string()); }
+  static std::string LocalSave() { return test::ReadWholeFile(LocalSaveGame::FilePath().string()); }
   std::string Body() { return GameUpdateData::ToJson(GameUpdateData::BuildV2(story.inGameState)); }
   void At(int sequence, int plan, int dialog) {
     story.inGameState.sequence_no = sequence;
@@ -217,11 +178,6 @@ protected:
     story.inGameState.dialog_no = dialog;
   }
 
-  test::TempDir dir;
-  engine::App app;
-  testserver::TestServer server;
-  engine::Scene scene;
-  GameDataWrapper story;
   FakePlayScreen* screen = nullptr;
   GamePlayScreenState shown;
   std::vector<std::string> lines;
@@ -506,6 +462,38 @@ TEST_F(AnswersAndSavesTest, ATypedNameAskedForByATextShowsTheSameDialogAgain) {
   EXPECT_TRUE(Reports().empty());
 }
 
+TEST_F(AnswersAndSavesTest, ANameBroughtInByALaterVariableIsAskedForOnceThenFilledIn) {
+  LoadInline(TableChapter(R"({"type":"narrative","display":[{"text":"[greet]!"}]})"));
+  story.inGameState.SetInputValue("username", "Al");
+  story.inGameState.SetInputValue("greet", "Hi [username]");
+  story.sceneParser.Parse(story.gameplayObj, story.inGameState, shown);
+  ASSERT_TRUE(shown.sceneHasInputPanel);
+  EXPECT_EQ(shown.inputPanelVarName, "username");
+
+  story.SendInputString("Bo", Show());
+  EXPECT_EQ(TakeLines(), std::vector<std::string>{"1/1/0 narrative \"Hi Bo!\""});
+  EXPECT_FALSE(shown.sceneHasInputPanel);
+  EXPECT_FALSE(story.inGameState.hasExtraInputNameDialog);
+  EXPECT_EQ(story.inGameState.GetUserName(), "Bo");
+  // The next step with the same text needs no name any more.
+  story.SendAnswer(1, Show());
+  story.sceneParser.Parse(story.gameplayObj, story.inGameState, shown);
+  EXPECT_FALSE(shown.sceneHasInputPanel);
+  EXPECT_TRUE(Reports().empty());
+}
+
+TEST_F(AnswersAndSavesTest, ATypedTextForAStepThatAsksForNoneStoresNothingAndIsReported) {
+  LoadInline(TableChapter(R"({"type":"narrative","display":[{"text":"x"}]})"));
+  TakeLines();
+  story.SendInputString("Rex", Show());
+  EXPECT_TRUE(TakeLines().empty());
+  EXPECT_FALSE(story.inGameState.IsInputKeyAvailable(""));
+  EXPECT_EQ(story.inGameState.dialog_no, 0);
+  const auto reports = Reports();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].find("A typed text came for a step that asks for none."), std::string::npos) << reports[0];
+}
+
 TEST_F(AnswersAndSavesTest, AnswersAtAPositionThatNamesNoDialogAreReportedAndGetNoStep) {
   LoadInline(TableChapter(R"({"type":"narrative","display":[{"text":"x"}]})"));
   At(1, 1, 7);
@@ -592,6 +580,15 @@ TEST_F(AnswersAndSavesTest, TheSaveGoesToTheEndpointAndVerbOfItsGameType) {
   const auto last = server.Requests();
   ASSERT_EQ(last.size(), 1u);
   EXPECT_EQ(last[0].Header("Authorization"), "Bearer eyJhbGciOiJIUzI1NiJ9.test-token.signature");
+
+  // A clean reply without a meter leaves the one shown.
+  server.Route("POST", kSave, {Reply::Json(R"({"status":"OK","errors":{"messages":[]},"payload":{"data":{}}})")});
+  story.gameType.clear();
+  story.inGameState.endOfChapter = false;
+  story.SaveCurrentStateOnServer(false, nullptr, nullptr);
+  test::RunUntilIdle(scene);
+  ASSERT_NE(story.GetChapterProgress(), nullptr);
+  EXPECT_EQ(story.GetChapterProgress()->experience_current, 4);
 }
 
 TEST_F(AnswersAndSavesTest, SavesAreSkippedInFastPlaybackAndWithoutAPlayer) {
@@ -651,6 +648,19 @@ TEST_F(AnswersAndSavesTest, TheLocalSaveGoesOnlyWithACleanSaveReply) {
     ExpectRequests(sent, expected, c.name);
     At(1, 1, 0);
   }
+
+  // An answer made while a save is under way writes a newer local save: the save's clean reply leaves it.
+  Reply late = Reply::Json(kCleanSave);
+  late.delayMs = 300;
+  server.Route("POST", kSave, {late});
+  Tap();
+  const std::string sentBody = Body();
+  story.SaveCurrentStateOnServer(false, nullptr, nullptr);
+  Tap();
+  const std::string newer = LocalSave();
+  ASSERT_NE(newer, sentBody + "\n");
+  ExpectRequests(Sent(), {"POST " + kSave + "?leave=0 " + sentBody}, "newer local save");
+  EXPECT_EQ(LocalSave(), newer);
 }
 
 // ---- paid answers ----
@@ -829,6 +839,34 @@ TEST_F(AnswersAndSavesTest, OneUnlockAtATimeAndItsAnswerOnlyAtTheStepItWasBought
   EXPECT_EQ(screen->replays, std::vector<std::string>{"2 next paid"});
 }
 
+TEST_F(AnswersAndSavesTest, AForgottenMediaUnlockNeitherEndsALaterWaitNorCallsBack) {
+  server.Route("PUT", kPlay, {Reply::Json(Fixture("walk_ferry_1.json"))});
+  StartStory(40);
+  Sent();
+  auto unlocked = [](int currency, const std::string& file, int delayMs) {
+    Reply reply = Reply::Json(R"({"status":"OK","errors":{"messages":[]},"payload":{"user":{"hard_currency":)" +
+                              std::to_string(currency) + R"(},"file":")" + file + "\"}}");
+    reply.delayMs = delayMs;
+    return reply;
+  };
+  server.Route("PUT", kUnlockMedia, {unlocked(5, "first", 200), unlocked(6, "second", 800)});
+  Data().User->HardCurrency = 50;
+  std::vector<std::string> media;
+  auto onMedia = [&](const std::string& file) { media.push_back(file); };
+
+  story.UnlockFenkaCollectionsImage("tok", 3, 400, onMedia);
+  story.ForgetPendingUnlocks(); // the play screen closed
+  story.UnlockFenkaCollectionsImage("tok", 3, 400, onMedia);
+  ASSERT_TRUE(test::RunUntil(scene, [&] { return Data().HardUserCurrency() == 5; }));
+  // The forgotten unlock's reply counted the currency but left the later wait in place.
+  EXPECT_TRUE(media.empty());
+  story.UnlockFenkaCollectionsImage("tok", 3, 400, onMedia);
+  test::RunUntilIdle(scene);
+  EXPECT_EQ(server.RequestsTo(kUnlockMedia).size(), 2u);
+  EXPECT_EQ(media, std::vector<std::string>{"second"});
+  EXPECT_EQ(Data().HardUserCurrency(), 6);
+}
+
 TEST_F(AnswersAndSavesTest, UnlockRequestsGoToTheEndpointsOfTheirGameType) {
   server.Route("PUT", kPlay, {Reply::Json(Fixture("walk_ferry_1.json"))});
   StartStory(40);
@@ -913,7 +951,8 @@ TEST_F(AnswersAndSavesTest, AWalkThroughAChapterSendsExactlyTheExpectedRequests)
   };
   const std::string atPier = body(bought, 3, 1, 0, 0);
   const std::string beforeWaiting = body(bought, 3, 1, 1, 0);
-  const std::string theEnd = body(bought + R"(,{"chapter":"ferry-1","sequence":3,"plan":1,"choice":1})", 3, 3, 1, 1);
+  const std::string waited = bought + R"(,{"chapter":"ferry-1","sequence":3,"plan":1,"choice":1})";
+  const std::string theEnd = body(waited, 3, 3, 1, 1);
 
   struct Move {
     const char* what;
@@ -987,12 +1026,13 @@ TEST_F(AnswersAndSavesTest, AWalkThroughAChapterSendsExactlyTheExpectedRequests)
        {},
        {},
        true},
-      // The save before the answer; its clean reply then removes the local save the answer wrote.
+      // The save before the answer; its clean reply confirms the position before the answer, so the newer local
+      // save the answer wrote stays.
       {"answer with a goto",
        [&] { EXPECT_EQ(Press(0), 1); },
        {"3/3/0 narrative \"Midnight. The ferry horn sounds.\""},
        {"POST " + kSave + "?leave=0 " + beforeWaiting},
-       false},
+       true},
       {"tap", [&] { Tap(); }, {"3/3/1 me \"Go aboard.\""}, {}, true},
       {"tap on the end", [&] { Tap(); }, {"3/3/1 end"}, {}, true},
       {"end save",
@@ -1033,6 +1073,9 @@ TEST_F(AnswersAndSavesTest, AWalkThroughAChapterSendsExactlyTheExpectedRequests)
     EXPECT_EQ(LocalSaveExists(), move.localSave) << move.what;
     if (std::string(move.what) == "tap into a new sequence") {
       EXPECT_EQ(LocalSave(), atPier + "\n");
+    }
+    if (std::string(move.what) == "answer with a goto") {
+      EXPECT_EQ(LocalSave(), body(waited, 3, 3, 0, 0) + "\n");
     }
     if (std::string(move.what) == "tap on the end") {
       EXPECT_EQ(LocalSave(), theEnd + "\n");

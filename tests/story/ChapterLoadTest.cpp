@@ -2,25 +2,21 @@
 // the first sequence's downloads with their retries, the history of a match chat chapter, and superseded starts.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "app/StartScene.h"
 #include "core/ActionEvents.h"
 #include "core/Config.h"
 #include "core/GameManager.h"
 #include "economy/StoreScreen.h"
-#include "engine/App.h"
 #include "engine/Scene.h"
 #include "onboarding/SplashCanvas.h"
 #include "player/StepTranscript.h"
 #include "story/GameDataWrapper.h"
 #include "support/Pump.h"
 #include "support/Reports.h"
-#include "support/TempDir.h"
+#include "support/SignedInStory.h"
 #include "testserver/TestServer.h"
 #include "ui/AssetCache.h"
 #include "ui/BackStackManager.h"
@@ -33,16 +29,6 @@ namespace {
 
 constexpr const char* kApi = "/fenkaria/native/";
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
-  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
-}
-
 // What one chapter start reported to its caller.
 struct Outcome {
   std::vector<std::string> init; // "gameId chapterId slug title price"
@@ -51,42 +37,16 @@ struct Outcome {
   int progress = 0;
 };
 
-class ChapterLoadTest : public ::testing::Test {
+class ChapterLoadTest : public test::SignedInStoryTest {
 protected:
-  ChapterLoadTest()
-      : app(engine::AppSettings{"fenkaria-test", dir.Path(), FK_PACKAGE_DIR}), server(FK_TESTSERVER_CONTENT) {
-    server.Start();
-    Config::SetServerUrl(server.BaseUrl());
-    GameManager::ExecuteOnMainThread.clear();
-    ComposeStartScene(scene);
-    // The boot signs in against the test server's sample account.
-    EXPECT_TRUE(test::RunUntil(scene, [] { return GameManager::Instance()->gameData->IsAuthTokenOK(); }));
-    test::RunUntilIdle(scene);
-    // Fallback hosts of the sample account are not on this machine: retries stay on the test server.
-    GameManager::Instance()->gameData->appData->config.fallback.api.clear();
-    server.ClearRequests();
-  }
-  ~ChapterLoadTest() override {
-    BaseGameWrapper::OnGameStateChangedListener = nullptr;
-    ActionEvents::OnCurrencyAmountUpdated.Clear();
-    GameManager::ExecuteOnMainThread.clear();
-    Config::SetServerUrl("");
-  }
-
   // The demo chapter of the content folder, its pictures named on this server.
   std::string DemoChapter() const {
-    std::string text = ReadFile(std::string(FK_TESTSERVER_CONTENT) + "/fenkaria/native/games/12/play.json");
-    ReplaceAll(text, "{{server}}", server.BaseUrl());
-    return text;
-  }
-  // A fixture chapter whose pictures are on this server (served by routes where a test needs them, else 404).
-  std::string Fixture(const std::string& name) const {
-    std::string text = ReadFile(std::string(FK_FIXTURES_DIR) + "/chapters/" + name);
-    ReplaceAll(text, "https://cdn.fenkaria.example/", server.BaseUrl() + "/cdn/");
+    std::string text = test::ReadWholeFile(std::string(FK_TESTSERVER_CONTENT) + "/fenkaria/native/games/12/play.json");
+    test::ReplaceAll(text, "{{server}}", server.BaseUrl());
     return text;
   }
   void RoutePng(const std::string& path, std::vector<int> statuses = {200}) {
-    const std::string png = ReadFile(std::string(FK_FIXTURES_DIR) + "/assets/tiny.png");
+    const std::string png = test::ReadWholeFile(std::string(FK_FIXTURES_DIR) + "/assets/tiny.png");
     std::vector<Reply> replies;
     for (int status : statuses) {
       Reply reply = Reply::Json(status == 200 ? png : "{}", status);
@@ -110,13 +70,6 @@ protected:
   }
   void Settle() { test::RunUntilIdle(scene); }
   std::string FirstStep() { return DescribeStep(story.inGameState, story.GetInitialGamePlayScreenState()); }
-  std::vector<std::string> Reports() { return test::TakeReports(server, scene); }
-
-  test::TempDir dir;
-  engine::App app;
-  testserver::TestServer server;
-  engine::Scene scene;
-  GameDataWrapper story;
 };
 
 } // namespace
@@ -269,7 +222,7 @@ TEST_F(ChapterLoadTest, APurchasedChapterIsFree) {
   EXPECT_EQ(out.init, std::vector<std::string>{"12 121 keeper-2 The Lighthouse Keeper 0"});
 
   std::string unpaid = Fixture("paid_purchased.json");
-  ReplaceAll(unpaid, "\"purchased\": 1", "\"purchased\": 0");
+  test::ReplaceAll(unpaid, "\"purchased\": 1", "\"purchased\": 0");
   server.Route("PUT", play, {Reply::Json(unpaid)});
   Outcome again;
   Start("", 12, again);
@@ -310,8 +263,8 @@ TEST_F(ChapterLoadTest, AMatchChatChapterReplaysThePreviousChapterFirst) {
   server.Route("PUT", play, {Reply::Json(Fixture("match_chat.json"))});
   // The previous chapter: the same chat story one chapter earlier.
   std::string previous = Fixture("match_chat.json");
-  ReplaceAll(previous, "\"id\": 7002", "\"id\": 7001");
-  ReplaceAll(previous, "\"slug\": \"late-shift\"", "\"slug\": \"first-text\"");
+  test::ReplaceAll(previous, "\"id\": 7002", "\"id\": 7001");
+  test::ReplaceAll(previous, "\"slug\": \"late-shift\"", "\"slug\": \"first-text\"");
   server.Route("GET", history, {Reply::Json(previous)});
 
   Outcome out;
