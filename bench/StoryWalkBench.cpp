@@ -76,7 +76,11 @@ void BM_WalkChapter(benchmark::State& state) {
     if (times.size() < times.capacity()) times.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
     ++steps;
     state.PauseTiming();
-    if (steps % 64 == 0) scene.Tick(1.0 / 60); // the saves' replies arrive between frames
+    if (steps % 64 == 0) {
+      scene.Tick(1.0 / 60); // the saves' replies arrive between frames
+      // A real transport keeps no copy of what it sent: kept, the bodies would grow the heap inside the timed steps.
+      transport.ClearSent();
+    }
     // The generated script has no end action: past its last line, start again from the top.
     if (before[0] == at.sequence_no && before[1] == at.plan_no && before[2] == at.dialog_no &&
         !step.sceneHasInputPanel) {

@@ -31,7 +31,8 @@ GamePlayScreenState::Character GamePlayScreenState::Character::NewAnimated(std::
   return c;
 }
 
-GamePlayScreenState::GamePlayScreenState() { Reset(); }
+// A fresh record is already what Reset leaves (it has no caller's face or name to keep).
+GamePlayScreenState::GamePlayScreenState() : GamePlayScreenState(NoResetTag{}) {}
 
 void GamePlayScreenState::Reset() {
   // Keep the caller's face and name across the reset: the call overlay still shows them while the next step loads.
@@ -46,8 +47,13 @@ void GamePlayScreenState::Reset() {
 GamePlayScreenState::GamePlayScreenState(NoResetTag)
     : answerTexts(std::make_shared<std::vector<std::string>>()), answerTextsValue(std::make_shared<std::vector<int>>()),
       answerTextsPrices(std::make_shared<std::vector<int>>()), sceneBackgroundUrl(std::string()),
-      characters(std::make_shared<std::vector<Character>>()),
-      filters(std::make_shared<const std::vector<std::string>>()) {}
+      characters(std::make_shared<std::vector<Character>>()), filters(NoFilters()) {}
+
+// The filters are never changed through the record, so every empty one can be the same list.
+const GamePlayScreenState::ContentList<std::string>& GamePlayScreenState::NoFilters() {
+  static const ContentList<std::string> none = std::make_shared<const std::vector<std::string>>();
+  return none;
+}
 
 void GamePlayScreenState::CopyTo(GamePlayScreenState& target) const { target = *this; }
 

@@ -134,6 +134,7 @@ private:
   struct NoResetTag {};
   // The empty values: fresh lists where a list is always present, null elsewhere.
   explicit GamePlayScreenState(NoResetTag);
+  static const ContentList<std::string>& NoFilters();
 };
 
 template <class V> void GamePlayScreenState::Fields(V& v) {

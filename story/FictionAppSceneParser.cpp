@@ -1,5 +1,6 @@
 #include "story/FictionAppSceneParser.h"
 
+#include <array>
 #include <cstddef>
 #include <exception>
 #include <utility>
@@ -139,6 +140,84 @@ bool StartActorMatches(const gc::Dialog& dialog, const std::string& actor) {
 }
 
 template <class T> std::shared_ptr<std::vector<T>> NewList() { return std::make_shared<std::vector<T>>(); }
+
+// An empty list in place of list: the same one emptied when nothing else holds it (no copy can tell the difference),
+// else a new one, so a copy made before keeps what it had.
+template <class T> void EmptyList(std::shared_ptr<std::vector<T>>& list) {
+  if (list && list.use_count() == 1)
+    list->clear();
+  else
+    list = NewList<T>();
+}
+
+// The option's value, or null.
+const std::string* FindOption(const gc::Dialog& dialog, std::string_view option) {
+  if (!dialog.options) return nullptr;
+  for (const auto& [key, text] : *dialog.options)
+    if (key == option) return &text;
+  return nullptr;
+}
+
+bool OptionIs(const gc::Dialog& dialog, std::string_view option, std::string_view value) {
+  const std::string* found = FindOption(dialog, option);
+  return found && *found == value;
+}
+
+// Calls shown(display) for each display whose condition holds, in content order (once per matching stored choice).
+// Every display's condition is tested, so a missing variable is reported and a malformed condition throws whatever
+// the caller keeps of the result.
+template <class Shown>
+void ForEachShownDisplay(const InGameWrapperState& state, const std::optional<std::vector<gc::Display>>& displays,
+                         Shown&& shown) {
+  if (!displays) return;
+  for (const gc::Display& display : *displays) {
+    if (!display.condition) {
+      shown(display);
+      continue;
+    }
+    const gc::Condition& condition = *display.condition;
+    if (condition.type == "choice") {
+      const gc::Params2& params = Required(condition.params, "condition params");
+      const std::vector<gc::Choice>& stored = Required(state.store_choices.get(), "stored choices");
+      for (const gc::Choice& choice : stored)
+        if (StoredChoiceMatches(choice, params)) shown(display);
+    } else if (condition.type == "compare") {
+      const gc::Params2& params = Required(condition.params, "condition params");
+      const std::string* variable = state.keyInputValues.Find(params.key);
+      if (!variable) {
+        // A variable never stored compares as the empty text; the content is told of, the step goes on.
+        ReportSoftError("FindAllDisplayByCondition", "Story variable \"" + params.key + "\" not found" +
+                                                         ErrorReporting::NEW_LINE +
+                                                         ErrorReporting::BuildSoftError_GameInfo(state));
+      }
+      if (CompareHolds(params.comparator, variable ? *variable : std::string(), params.value)) shown(display);
+    } else {
+      shown(display);
+    }
+  }
+}
+
+// The shown displays of one dialog, without an allocation for the few a dialog has.
+class ShownDisplays {
+public:
+  ShownDisplays(const InGameWrapperState& state, const std::optional<std::vector<gc::Display>>& displays) {
+    ForEachShownDisplay(state, displays, [this](const gc::Display& display) {
+      if (count_ < kInline)
+        inline_[count_] = &display;
+      else
+        more_.push_back(&display);
+      ++count_;
+    });
+  }
+  std::size_t size() const { return count_; }
+  const gc::Display* operator[](std::size_t i) const { return i < kInline ? inline_[i] : more_[i - kInline]; }
+
+private:
+  static constexpr std::size_t kInline = 8;
+  std::array<const gc::Display*, kInline> inline_{};
+  std::vector<const gc::Display*> more_;
+  std::size_t count_ = 0;
+};
 
 } // namespace
 
@@ -289,26 +368,31 @@ void FictionAppSceneParser::ParseCharacters(const Content& content, InGameWrappe
     if (!out.characters) out.characters = NewList<GamePlayScreenState::Character>();
     out.characters->reserve(out.characters->size() + dialogs.size());
     const gc::Actor* lastActor = nullptr;
+    const gc::Dialog* lastLine = nullptr;
+    bool lastIsStatic = false;
     for (std::size_t i = 0; i < dialogs.size(); ++i) {
       const gc::Dialog& dialog = dialogs[i];
       if (dialog.type != "actor") continue;
       if (const gc::Actor* actor = FindActorByName(*content, dialog.name)) {
-        std::string picture = actor->GetFileByKey(dialog.emotion);
         const int npcId = static_cast<int>(i);
-        if (actor->asset.type == "animated")
+        lastIsStatic = actor->asset.type != "animated";
+        if (lastIsStatic)
+          out.characters->push_back(
+              GamePlayScreenState::Character::NewStatic(dialog.name, npcId, actor->GetFileByKey(dialog.emotion)));
+        else
           out.characters->push_back(
               GamePlayScreenState::Character::NewAnimated(dialog.name, npcId, dialog.emotion,
                                                           std::shared_ptr<const gc::Asset1>(content, &actor->asset)));
-        else
-          out.characters->push_back(GamePlayScreenState::Character::NewStatic(dialog.name, npcId, picture));
-        // The plan's last actor line wins the faces.
-        out.npcCallerFace = std::move(picture);
         lastActor = actor;
+        lastLine = &dialog;
         if (!actor->text_color.empty()) out.npcHeaderTextColor = actor->text_color;
       }
-      if (DialogHasOptionValue(dialog, "display", "hidden")) out.AddHiddenFace(dialog.name);
+      if (OptionIs(dialog, "display", "hidden")) out.AddHiddenFace(dialog.name);
     }
-    if (lastActor) out.npcSmsFace = lastActor->GetFileByKey("thumb");
+    if (!lastActor) return;
+    // The plan's last actor line wins the faces: its picture for the emotion (a sprite's is its media already).
+    out.npcCallerFace = lastIsStatic ? out.characters->back().mediaUrl : lastActor->GetFileByKey(lastLine->emotion);
+    out.npcSmsFace = lastActor->GetFileByKey("thumb");
   });
 }
 
@@ -386,9 +470,9 @@ void FictionAppSceneParser::ParseSceneElements(const Content& content, InGameWra
 
 bool FictionAppSceneParser::ParseDialogElements(const gc::Dialog& dialog, InGameWrapperState& state,
                                                 GamePlayScreenState& out) {
-  out.answerTexts = NewList<std::string>();
-  out.answerTextsValue = NewList<int>();
-  out.answerTextsPrices = NewList<int>();
+  EmptyList(out.answerTexts);
+  EmptyList(out.answerTextsValue);
+  EmptyList(out.answerTextsPrices);
 
   if (dialog.type == "narrative") {
     out.sceneHasNarrative = true;
@@ -407,9 +491,8 @@ bool FictionAppSceneParser::ParseDialogElements(const gc::Dialog& dialog, InGame
     out.npcHeaderText = dialog.name;
     out.npcName = dialog.name;
     out.npcZoom = dialog.zoom;
-    out.npcFace = DialogHasOptionValue(dialog, "display", "hidden") ? "voice" : "";
-    std::string surname;
-    if (DialogGetOption(dialog, "surname", surname)) out.npcHeaderText = surname;
+    out.npcFace = OptionIs(dialog, "display", "hidden") ? "voice" : "";
+    if (const std::string* surname = FindOption(dialog, "surname")) out.npcHeaderText = *surname;
     if (dialog.type == "voice") {
       out.AddHiddenFace(dialog.name);
       out.npcFace = "voice";
@@ -420,13 +503,17 @@ bool FictionAppSceneParser::ParseDialogElements(const gc::Dialog& dialog, InGame
   }
 
   if (dialog.type == "me") {
-    const std::vector<const gc::Display*> displays = FindAllDisplayByCondition(state, dialog.display);
+    const ShownDisplays displays(state, dialog.display);
     if (!dialog.text_color.empty()) out.meHeaderTextColor = dialog.text_color;
     if (displays.size() > 1) {
       out.sceneHasAnswers = true;
       out.npcHeaderText = dialog.name.empty() ? state.GetUserName() : dialog.name;
-      out.answersOptionThoughts = DialogHasOptionValue(dialog, "display", "thoughts");
-      for (const gc::Display* display : displays) {
+      out.answersOptionThoughts = OptionIs(dialog, "display", "thoughts");
+      out.answerTexts->reserve(displays.size());
+      out.answerTextsValue->reserve(displays.size());
+      out.answerTextsPrices->reserve(displays.size());
+      for (std::size_t i = 0; i < displays.size(); ++i) {
+        const gc::Display* display = displays[i];
         // Read first, so the three lists stay of one length when a price fails.
         std::string text = FillInTextVariables(display->text, state);
         const int price = AnswerPrice(*display);
@@ -465,8 +552,8 @@ void FictionAppSceneParser::ParseSMSorPhoneModes(const Content& content, InGameW
         const gc::Actor* actor = FindActorByName(*content, dialog.name);
         if (!actor) continue;
         out.npcCallerFace = actor->GetFileByKey("thumb");
-        std::string surname;
-        out.npcCallerName = DialogGetOption(dialog, "surname", surname) ? surname : dialog.name;
+        const std::string* surname = FindOption(dialog, "surname");
+        out.npcCallerName = surname ? *surname : dialog.name;
         break;
       }
     }
@@ -597,49 +684,30 @@ std::vector<const gc::Display*>
 FictionAppSceneParser::FindAllDisplayByCondition(const InGameWrapperState& state,
                                                  const std::optional<std::vector<gc::Display>>& displays) {
   std::vector<const gc::Display*> shown;
-  if (!displays) return shown;
-  for (const gc::Display& display : *displays) {
-    if (!display.condition) {
-      shown.push_back(&display);
-      continue;
-    }
-    const gc::Condition& condition = *display.condition;
-    if (condition.type == "choice") {
-      const gc::Params2& params = Required(condition.params, "condition params");
-      const std::vector<gc::Choice>& stored = Required(state.store_choices.get(), "stored choices");
-      for (const gc::Choice& choice : stored)
-        if (StoredChoiceMatches(choice, params)) shown.push_back(&display);
-    } else if (condition.type == "compare") {
-      const gc::Params2& params = Required(condition.params, "condition params");
-      const std::string* variable = state.keyInputValues.Find(params.key);
-      if (!variable) {
-        // A variable never stored compares as the empty text; the content is told of, the step goes on.
-        ReportSoftError("FindAllDisplayByCondition", "Story variable \"" + params.key + "\" not found" +
-                                                         ErrorReporting::NEW_LINE +
-                                                         ErrorReporting::BuildSoftError_GameInfo(state));
-      }
-      if (CompareHolds(params.comparator, variable ? *variable : std::string(), params.value))
-        shown.push_back(&display);
-    } else {
-      shown.push_back(&display);
-    }
-  }
+  ForEachShownDisplay(state, displays, [&](const gc::Display& display) { shown.push_back(&display); });
   return shown;
 }
 
 const gc::Display*
 FictionAppSceneParser::FindOneDisplayByCondition(const InGameWrapperState& state,
                                                  const std::optional<std::vector<gc::Display>>& displays) {
-  const std::vector<const gc::Display*> shown = FindAllDisplayByCondition(state, displays);
-  return shown.empty() ? nullptr : shown.front();
+  const gc::Display* first = nullptr;
+  ForEachShownDisplay(state, displays, [&](const gc::Display& display) {
+    if (!first) first = &display;
+  });
+  return first;
 }
 
 std::string FictionAppSceneParser::FillInTextVariables(std::string_view text, const InGameWrapperState& state) {
   std::string filled(text);
-  if (filled.empty()) return filled;
+  // Every marker opens with a bracket, and only a filled marker brings new text in: without one there is nothing to do.
+  if (filled.find('[') == std::string::npos) return filled;
   const std::size_t limit = filled.size() + kMaxTextGrowthBytes;
-  for (const auto& [name, value] : state.keyInputValues)
-    filled = ReplaceAll(std::move(filled), "[" + name + "]", value, limit);
+  std::string marker;
+  for (const auto& [name, value] : state.keyInputValues) {
+    marker.assign(1, '[').append(name).push_back(']');
+    filled = ReplaceAll(std::move(filled), marker, value, limit);
+  }
   if (!state.keyInputValues.Contains(kUserNameVariable))
     filled = ReplaceAll(std::move(filled), kUserNameMarker, "...", limit);
   return filled;
@@ -647,19 +715,17 @@ std::string FictionAppSceneParser::FillInTextVariables(std::string_view text, co
 
 bool FictionAppSceneParser::DialogHasOptionValue(const gc::Dialog& dialog, std::string_view option,
                                                  std::string_view value) {
-  std::string found;
-  return DialogGetOption(dialog, option, found) && found == value;
+  return OptionIs(dialog, option, value);
 }
 
 bool FictionAppSceneParser::DialogGetOption(const gc::Dialog& dialog, std::string_view option, std::string& value) {
-  value.clear();
-  if (!dialog.options) return false;
-  for (const auto& [key, text] : *dialog.options) {
-    if (key != option) continue;
-    value = text;
-    return true;
+  const std::string* found = FindOption(dialog, option);
+  if (!found) {
+    value.clear();
+    return false;
   }
-  return false;
+  value = *found;
+  return true;
 }
 
 const gc::Actor* FictionAppSceneParser::FindActorByName(const gc::RootObject& content, std::string_view name) {

@@ -31,15 +31,23 @@ template <class Item, class Match> const Item* FindFirst(const std::vector<Item>
   return nullptr;
 }
 
+// One allocation: a step asks for several of these.
+std::string Joined(const std::string& pathRoot, const std::string& url) {
+  std::string joined;
+  joined.reserve(pathRoot.size() + url.size());
+  joined.append(pathRoot).append(url);
+  return joined;
+}
+
 // path_root + url of the first file keyed key, else of the last file keyed "default", else path_root alone.
 template <class FileType>
 std::string FileOrDefault(const std::string& pathRoot, const std::vector<FileType>& files, std::string_view key) {
   const FileType* fallback = nullptr;
   for (const FileType& file : files) {
-    if (file.key == key) return pathRoot + file.url;
+    if (file.key == key) return Joined(pathRoot, file.url);
     if (file.key == "default") fallback = &file;
   }
-  return fallback ? pathRoot + fallback->url : pathRoot;
+  return fallback ? Joined(pathRoot, fallback->url) : pathRoot;
 }
 
 } // namespace

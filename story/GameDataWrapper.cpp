@@ -647,7 +647,7 @@ void GameDataWrapper::SaveCurrentStateOnServer(bool refreshUI, DataSavedCallback
   if (inGameState.fastPlayBackMode) return;
   GameData* data = Data();
   if (!data || !data->IsAuthTokenOK()) return;
-  const std::string body = GameUpdateData::ToJson(GameUpdateData::BuildV2(inGameState));
+  std::string body = GameUpdateData::ToJson(GameUpdateData::BuildV2(inGameState));
   const int leave = refreshUI ? 1 : 0;
   CSRequestHelper request;
   if (gameType == "MATCH") {
@@ -669,7 +669,7 @@ void GameDataWrapper::SaveCurrentStateOnServer(bool refreshUI, DataSavedCallback
   std::weak_ptr<bool> alive = alive_;
   const std::string savedGameType = gameType;
   ClientServerManager::SendServerCall<std::string>(
-      std::move(request), [this, alive, body, refreshUI, savedGameType, onDataSaved = std::move(onDataSaved),
+      std::move(request), [this, alive, body = std::move(body), refreshUI, savedGameType, onDataSaved = std::move(onDataSaved),
                            passFunc = std::move(passFunc)](const std::string& text, int) {
         if (alive.expired()) return;
         OnSaved(body, text, refreshUI, savedGameType, onDataSaved, passFunc);

@@ -1,7 +1,10 @@
 #include "story/GameUpdateData.h"
 
-#include <optional>
+#include <algorithm>
+#include <cstddef>
+#include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "engine/json/Json.h"
 #include "story/InGameWrapperState.h"
@@ -10,60 +13,104 @@ namespace fk::GameUpdateData {
 
 namespace {
 
-template <class T> struct IsOptional : std::false_type {};
-template <class U> struct IsOptional<std::optional<U>> : std::true_type {};
-template <class T> struct IsVector : std::false_type {};
-template <class U, class A> struct IsVector<std::vector<U, A>> : std::true_type {};
+namespace jd = engine::json::detail;
 
-struct Probe {
-  template <class F> void operator()(std::string_view, F&) {}
-};
-template <class T>
-concept Record = std::is_class_v<T> && requires(T& t, Probe& p) {
-  t.Fields(p);
-};
+void WriteChoices(jd::Writer& out, const std::vector<GameContent::Choice>& choices);
 
 // The field-name writer leaves empty optionals out; this body keeps every key,
-// so records and lists are walked here and the mapper writes the values.
+// so records and lists are walked here and the mapper writes the values. One
+// writer holds the whole text: a save writes it per answer, with hundreds of
+// stored choices, and short texts made and appended per value were most of its
+// cost.
 class FieldsWithNulls {
 public:
-  explicit FieldsWithNulls(std::string& out) : out_(out) {}
+  explicit FieldsWithNulls(jd::Writer& out) : out_(out) {}
 
   template <class F> void operator()(std::string_view key, F& field) {
-    if (!first_) out_ += ',';
+    if (!first_) out_.Raw(',');
     first_ = false;
-    out_ += engine::json::Write(std::string(key));
-    out_ += ':';
+    out_.String(key);
+    out_.Raw(':');
     Value(out_, field);
   }
 
-  template <class T> static void Value(std::string& out, const T& value) {
-    if constexpr (IsOptional<T>::value) {
+  template <class T> static void Value(jd::Writer& out, const T& value) {
+    if constexpr (jd::IsOptional<T>) {
       if (value)
         Value(out, *value);
       else
-        out += "null";
-    } else if constexpr (IsVector<T>::value) {
-      out += '[';
+        out.Raw("null");
+    } else if constexpr (std::is_same_v<T, std::vector<GameContent::Choice>>) {
+      WriteChoices(out, value);
+    } else if constexpr (jd::IsVector<T>) {
+      out.Raw('[');
       for (std::size_t i = 0; i < value.size(); ++i) {
-        if (i) out += ',';
+        if (i) out.Raw(',');
         Value(out, value[i]);
       }
-      out += ']';
-    } else if constexpr (Record<T>) {
-      out += '{';
+      out.Raw(']');
+    } else if constexpr (jd::Record<T>) {
+      out.Raw('{');
       FieldsWithNulls fields(out);
       const_cast<T&>(value).Fields(fields); // Fields only hands the members to the visitor
-      out += '}';
+      out.Raw('}');
     } else {
-      out += engine::json::Write(value);
+      jd::WriteValue(out, value);
     }
   }
 
 private:
-  std::string& out_;
+  jd::Writer& out_;
   bool first_ = true;
 };
+
+// The choices list of the last body this thread wrote, and its text: a save goes out with each answer, and from one
+// to the next the stored answers are the same but for one added or changed, so the text of the leading ones that are
+// equal (every member compared) is copied rather than written again.
+struct WrittenChoices {
+  std::vector<GameContent::Choice> choices;
+  std::string text;              // the elements, comma-separated, without the brackets
+  std::vector<std::size_t> ends; // ends[i]: where the text of choices[i] ends
+};
+
+void WriteChoices(jd::Writer& out, const std::vector<GameContent::Choice>& choices) {
+  thread_local WrittenChoices last;
+  const std::size_t common = std::min(choices.size(), last.choices.size());
+  std::size_t same = 0;
+  while (same < common && choices[same] == last.choices[same]) ++same;
+  try {
+    last.text.resize(same ? last.ends[same - 1] : 0);
+    last.ends.resize(same);
+    if (same < choices.size()) {
+      jd::Writer rest;
+      for (std::size_t i = same; i < choices.size(); ++i) {
+        if (i) rest.Raw(',');
+        FieldsWithNulls::Value(rest, choices[i]);
+        last.ends.push_back(last.text.size() + rest.Size());
+      }
+      last.text += rest.Take();
+    }
+    // Assigned in place: the kept strings' buffers are reused.
+    last.choices.resize(choices.size());
+    for (std::size_t i = same; i < choices.size(); ++i) last.choices[i] = choices[i];
+  } catch (...) {
+    last = WrittenChoices{}; // half updated, it could pass for a list it does not hold
+    throw;
+  }
+  out.Raw('[');
+  out.Raw(last.text);
+  out.Raw(']');
+}
+
+// Room for the whole text up front; a guess on the high side costs nothing but address space.
+std::size_t ExpectedSize(const RootObject& body) {
+  const Data& data = body.data;
+  std::size_t size = 96;
+  for (const auto& [key, value] : data.inputs) size += key.size() + value.size() + 8;
+  for (const GameContent::Choice& choice : data.choices) size += choice.chapter.size() + 80;
+  for (const GameContent::Chapter2& entry : data.chapters) size += entry.chapter_slug.size() + 160;
+  return size;
+}
 
 } // namespace
 
@@ -72,9 +119,11 @@ RootObject BuildV2(InGameWrapperState& state) {
   Data& data = body.data;
   data.game_id = state.game_id;
   data.inputs = state.keyInputValues;
-  if (state.store_choices)
+  if (state.store_choices) {
+    data.choices.reserve(state.store_choices->size());
     for (const GameContent::Choice& choice : *state.store_choices)
       if (choice.chapter == state.chapter_slug) data.choices.push_back(choice);
+  }
   data.liked = 0;
   if (state.store_chapters) {
     for (GameContent::Chapter2& entry : *state.store_chapters) {
@@ -93,9 +142,10 @@ RootObject BuildV2(InGameWrapperState& state) {
 }
 
 std::string ToJson(const RootObject& body) {
-  std::string out;
+  jd::Writer out;
+  out.Reserve(ExpectedSize(body));
   FieldsWithNulls::Value(out, body);
-  return out;
+  return out.Take();
 }
 
 } // namespace fk::GameUpdateData

@@ -1,7 +1,10 @@
 #include "engine/json/Json.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace engine::json::detail {
 
@@ -50,59 +53,75 @@ std::size_t SequenceAt(const unsigned char* p, const unsigned char* end, bool& v
   return trailing + 1;
 }
 
-void Escape(std::string& out, unsigned char c) {
+// Bytes written as they are: printable ASCII but the quote and the backslash. Others are escaped or checked as UTF-8.
+constexpr std::array<bool, 256> kPlain = [] {
+  std::array<bool, 256> plain{};
+  for (int c = 0x20; c < 0x80; ++c) plain[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
+  return plain;
+}();
+
+// The escape of an ASCII byte that cannot stand as it is.
+std::string_view Escape(unsigned char c, char (&hex)[6]) {
   switch (c) {
   case '"':
-    out += "\\\"";
-    return;
+    return "\\\"";
   case '\\':
-    out += "\\\\";
-    return;
+    return "\\\\";
   case '\b':
-    out += "\\b";
-    return;
+    return "\\b";
   case '\f':
-    out += "\\f";
-    return;
+    return "\\f";
   case '\n':
-    out += "\\n";
-    return;
+    return "\\n";
   case '\r':
-    out += "\\r";
-    return;
+    return "\\r";
   case '\t':
-    out += "\\t";
-    return;
+    return "\\t";
   default:
     break;
   }
   static constexpr char kHex[] = "0123456789abcdef";
-  const char escaped[] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xF]};
-  out.append(escaped, sizeof escaped);
-}
-
-template <class N> void AppendNumber(std::string& out, N value) {
-  char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  out.append(buffer, result.ptr);
+  hex[0] = '\\';
+  hex[1] = 'u';
+  hex[2] = '0';
+  hex[3] = '0';
+  hex[4] = kHex[c >> 4];
+  hex[5] = kHex[c & 0xF];
+  return {hex, sizeof hex};
 }
 
 } // namespace
 
+void Writer::Grow(std::size_t n) {
+  // Room in steps of at most a page: the string's own capacity still grows geometrically, and resize's zero fill
+  // stays next to the bytes about to be written rather than touching pages a long text never reaches.
+  const std::size_t step = std::clamp<std::size_t>(size_, 64, 4096);
+  buffer_.resize(size_ + std::max(n, step));
+}
+
 void Writer::String(std::string_view text) {
-  out_.reserve(out_.size() + text.size() + 2);
-  out_.push_back('"');
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const auto* end = p + text.size();
   const auto* run = p; // start of the bytes still to copy as they are
-  const auto flush = [&] { out_.append(reinterpret_cast<const char*>(run), static_cast<std::size_t>(p - run)); };
+  while (p < end && kPlain[*p]) ++p;
+  if (p == end) { // the common case: one copy between the quotes
+    Raw('"');
+    Raw(text);
+    Raw('"');
+    return;
+  }
+  Raw('"');
+  const auto flush = [&] {
+    Raw(std::string_view(reinterpret_cast<const char*>(run), static_cast<std::size_t>(p - run)));
+  };
   while (p < end) {
     const unsigned char c = *p;
-    if (c >= 0x20 && c < 0x80 && c != '"' && c != '\\') {
+    if (kPlain[c]) {
       ++p;
     } else if (c < 0x80) {
       flush();
-      Escape(out_, c);
+      char hex[6];
+      Raw(Escape(c, hex));
       run = ++p;
     } else {
       bool valid = false;
@@ -111,28 +130,38 @@ void Writer::String(std::string_view text) {
         p += length;
       } else {
         flush();
-        out_.append(kReplacement);
+        Raw(kReplacement);
         p += length;
         run = p;
       }
     }
   }
   flush();
-  out_.push_back('"');
+  Raw('"');
 }
 
-void Writer::Signed(long long value) { AppendNumber(out_, value); }
+void Writer::Signed(long long value) {
+  char* at = Room(24);
+  size_ += static_cast<std::size_t>(std::to_chars(at, at + 24, value).ptr - at);
+}
 
-void Writer::Unsigned(unsigned long long value) { AppendNumber(out_, value); }
+void Writer::Unsigned(unsigned long long value) {
+  char* at = Room(24);
+  size_ += static_cast<std::size_t>(std::to_chars(at, at + 24, value).ptr - at);
+}
 
 void Writer::Double(double value) {
   if (!std::isfinite(value)) value = 0;
-  AppendNumber(out_, value);
+  char buffer[64];
+  const char* end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+  Raw(std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
 }
 
 void Writer::Float(float value) {
   if (!std::isfinite(value)) value = 0;
-  AppendNumber(out_, value);
+  char buffer[64];
+  const char* end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+  Raw(std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
 }
 
 } // namespace engine::json::detail

@@ -2,6 +2,8 @@
 
 // The writing half of the mapper; include "engine/json/Json.h".
 
+#include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -11,11 +13,23 @@
 
 namespace engine::json::detail {
 
-// Compact JSON text being written.
+// Compact JSON text being written. The text is kept in a buffer with room past its end, so the many short writes
+// of a record (a comma, a quoted key, a number) are a bounds test and a copy each.
 class Writer {
 public:
-  void Raw(char c) { out_.push_back(c); }
-  void Raw(std::string_view text) { out_.append(text); }
+  void Raw(char c) {
+    *Room(1) = c;
+    ++size_;
+  }
+  void Raw(std::string_view text) {
+    char* at = Room(text.size());
+    // Most pieces are a few bytes: copied here rather than through a call.
+    if (text.size() <= 8)
+      for (char c : text) *at++ = c;
+    else
+      std::memcpy(at, text.data(), text.size());
+    size_ += text.size();
+  }
   // Quoted and escaped; invalid UTF-8 becomes U+FFFD, other non-ASCII passes through.
   void String(std::string_view text);
   void Signed(long long value);
@@ -24,11 +38,28 @@ public:
   void Double(double value);
   void Float(float value);
   void Bool(bool value) { Raw(value ? std::string_view("true") : std::string_view("false")); }
+  // Room for a text of about that length, so a long one grows in one allocation.
+  void Reserve(std::size_t size) { buffer_.reserve(size); }
 
-  std::string Take() { return std::move(out_); }
+  std::size_t Size() const { return size_; }
+  std::string Take() {
+    buffer_.resize(size_);
+    std::string text = std::move(buffer_);
+    buffer_.clear();
+    size_ = 0;
+    return text;
+  }
 
 private:
-  std::string out_;
+  // Where the next n bytes go.
+  char* Room(std::size_t n) {
+    if (buffer_.size() - size_ < n) Grow(n);
+    return buffer_.data() + size_;
+  }
+  void Grow(std::size_t n);
+
+  std::string buffer_; // the text is its first size_ bytes; the rest is room
+  std::size_t size_ = 0;
 };
 
 template <class T> void WriteValue(Writer& w, const T& value);

@@ -27,6 +27,7 @@ struct Choice {
     v("plan", plan);
     v("choice", choice);
   }
+  bool operator==(const Choice&) const = default;
 };
 
 // The saved position in one chapter played.

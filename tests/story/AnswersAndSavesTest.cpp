@@ -855,6 +855,8 @@ TEST_F(AnswersAndSavesTest, AForgottenMediaUnlockNeitherEndsALaterWaitNorCallsBa
   auto onMedia = [&](const std::string& file) { media.push_back(file); };
 
   story.UnlockFenkaCollectionsImage("tok", 3, 400, onMedia);
+  // The replies go by arrival: the first request must be there before the second leaves.
+  ASSERT_TRUE(test::RunUntil(scene, [&] { return server.RequestsTo(kUnlockMedia).size() == 1; }));
   story.ForgetPendingUnlocks(); // the play screen closed
   story.UnlockFenkaCollectionsImage("tok", 3, 400, onMedia);
   ASSERT_TRUE(test::RunUntil(scene, [&] { return Data().HardUserCurrency() == 5; }));

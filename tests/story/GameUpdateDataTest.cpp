@@ -116,3 +116,55 @@ TEST(GameUpdateData, TheTextReadsBackWithTheVariablesInStoredOrder) {
   EXPECT_EQ(body.data.chapters[0].liked, std::nullopt);
   EXPECT_EQ(GameUpdateData::ToJson(body), text);
 }
+
+// The text of the stored answers is kept from one body to the next and only the part after the first answer that
+// differs is written again: every edit must show in the next body, as a body written from scratch would have it.
+TEST(GameUpdateData, EachBodyWritesTheAnswersItHoldsAfterAnyEditOfTheList) {
+  using Edit = void (*)(std::vector<Choice>&);
+  const struct {
+    const char* what;
+    Edit edit;
+  } edits[] = {
+      {"first body", [](std::vector<Choice>&) {}},
+      {"the same again", [](std::vector<Choice>&) {}},
+      {"one appended", [](std::vector<Choice>& c) { c.push_back({"ch-2", 4, 1, 3}); }},
+      {"a middle choice changed", [](std::vector<Choice>& c) { c[1].choice = 9; }},
+      {"the first sequence changed", [](std::vector<Choice>& c) { c[0].sequence = 11; }},
+      {"the last plan changed", [](std::vector<Choice>& c) { c.back().plan = 12; }},
+      {"a slug of the same length", [](std::vector<Choice>& c) { c[2].chapter = "ch-9"; }},
+      {"a slug that needs escapes", [](std::vector<Choice>& c) { c[2].chapter = "say \"\xC3\xA9\"\n"; }},
+      {"a long slug", [](std::vector<Choice>& c) { c[0].chapter = std::string(40, 'x'); }},
+      {"the last removed", [](std::vector<Choice>& c) { c.pop_back(); }},
+      {"two swapped", [](std::vector<Choice>& c) { std::swap(c[0], c[1]); }},
+      {"all removed", [](std::vector<Choice>& c) { c.clear(); }},
+      {"one again", [](std::vector<Choice>& c) { c.push_back({"ch-2", 1, 1, 1}); }},
+  };
+  GameUpdateData::RootObject body;
+  body.data.choices = {{"ch-2", 1, 1, 0}, {"ch-2", 1, 2, 1}, {"ch-2", 3, 1, 2}};
+  // Another body between two of the first: what is kept follows whichever list was written last.
+  GameUpdateData::RootObject other;
+  other.data.choices = {{"ch-2", 1, 1, 0}, {"ch-7", 5, 5, 5}};
+  for (const auto& [what, edit] : edits) {
+    SCOPED_TRACE(what);
+    edit(body.data.choices);
+    // The mapper writes a choice as the body does (a choice has no optional member).
+    const std::string expected = R"({"data":{"game_id":0,"inputs":{},"choices":)" +
+                                 engine::json::Write(body.data.choices) + R"(,"liked":0,"chapters":[]}})";
+    EXPECT_EQ(GameUpdateData::ToJson(body), expected);
+    EXPECT_EQ(GameUpdateData::ToJson(body), expected);
+    EXPECT_EQ(GameUpdateData::ToJson(other), R"({"data":{"game_id":0,"inputs":{},"choices":)" +
+                                                 engine::json::Write(other.data.choices) +
+                                                 R"(,"liked":0,"chapters":[]}})");
+  }
+}
+
+// An answer recorded at the position changes the stored list in place; the next body carries it.
+TEST(GameUpdateData, AnAnswerChangedInPlaceShowsInTheNextBody) {
+  InGameWrapperState state = MidChapter();
+  const std::string before = GameUpdateData::ToJson(GameUpdateData::BuildV2(state));
+  (*state.store_choices)[1].choice = 3; // what a new answer at ch-2, 1, 2 does to the stored list
+  const std::string after = GameUpdateData::ToJson(GameUpdateData::BuildV2(state));
+  EXPECT_NE(after.find(R"({"chapter":"ch-2","sequence":1,"plan":2,"choice":3})"), std::string::npos) << after;
+  EXPECT_EQ(after.find(R"("plan":2,"choice":1})"), std::string::npos) << after;
+  EXPECT_EQ(after.size(), before.size());
+}
