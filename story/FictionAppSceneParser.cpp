@@ -380,9 +380,8 @@ void FictionAppSceneParser::ParseCharacters(const Content& content, InGameWrappe
           out.characters->push_back(
               GamePlayScreenState::Character::NewStatic(dialog.name, npcId, actor->GetFileByKey(dialog.emotion)));
         else
-          out.characters->push_back(
-              GamePlayScreenState::Character::NewAnimated(dialog.name, npcId, dialog.emotion,
-                                                          std::shared_ptr<const gc::Asset1>(content, &actor->asset)));
+          out.characters->push_back(GamePlayScreenState::Character::NewAnimated(
+              dialog.name, npcId, dialog.emotion, std::shared_ptr<const gc::Asset1>(content, &actor->asset)));
         lastActor = actor;
         lastLine = &dialog;
         if (!actor->text_color.empty()) out.npcHeaderTextColor = actor->text_color;

@@ -669,16 +669,17 @@ void GameDataWrapper::SaveCurrentStateOnServer(bool refreshUI, DataSavedCallback
   std::weak_ptr<bool> alive = alive_;
   const std::string savedGameType = gameType;
   ClientServerManager::SendServerCall<std::string>(
-      std::move(request), [this, alive, body = std::move(body), refreshUI, savedGameType, onDataSaved = std::move(onDataSaved),
-                           passFunc = std::move(passFunc)](const std::string& text, int) {
+      std::move(request),
+      [this, alive, body = std::move(body), refreshUI, savedGameType, onDataSaved = std::move(onDataSaved),
+       passFunc = std::move(passFunc)](const std::string& text, int) {
         if (alive.expired()) return;
         OnSaved(body, text, refreshUI, savedGameType, onDataSaved, passFunc);
       });
 }
 
 void GameDataWrapper::OnSaved(const std::string& sent, const std::string& text, bool refreshUI,
-                              const std::string& savedGameType,
-                              const DataSavedCallback& onDataSaved, const PassCallback& passFunc) {
+                              const std::string& savedGameType, const DataSavedCallback& onDataSaved,
+                              const PassCallback& passFunc) {
   try {
     const auto reply = engine::json::Read<SaveGameStateResponse::RootObject>(text);
     if (GameManager::Response_HasErrors(reply)) {
