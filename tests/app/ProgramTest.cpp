@@ -137,22 +137,22 @@ TEST(Program, PlaysTheDemoChapterToItsEndWithAScriptedPaidAnswer) {
   ASSERT_EQ(unlocks.size(), 1u);
   EXPECT_EQ(unlocks[0].method, "PUT");
   EXPECT_EQ(unlocks[0].body, R"({"chapter":"keeper-1","sequence":1,"plan":1,"choice":3,"price":10})");
-  // The new sequence's save, then the end save; the demo reply holds no saved entry for this chapter, so neither
-  // body carries a position.
+  // The new sequence's save at its first line, then the end save at the last line, completed. Both are sent within
+  // a frame on connections of their own: they may reach the server in either order.
   const auto saves = server.RequestsTo(api + "users/current/games/data/12/chapter/120");
-  ASSERT_EQ(saves.size(), 2u);
-  const std::string body = R"({"data":{"game_id":12,"inputs":{"username":"Mara","courage":"1"},)"
-                           R"("choices":[{"chapter":"keeper-1","sequence":1,"plan":1,"choice":3}],"liked":0,)"
-                           R"("chapters":[]}})";
-  // Both are sent within a frame on connections of their own: they may reach the server in either order.
+  auto body = [](int dialog, int completed) {
+    return R"({"data":{"game_id":12,"inputs":{"username":"Mara","courage":"1"},)"
+           R"("choices":[{"chapter":"keeper-1","sequence":1,"plan":1,"choice":3}],"liked":0,)"
+           R"("chapters":[{"chapter_slug":"keeper-1","chapter_id":120,"sequence_num":2,"plan_num":1,"dialog_num":)" +
+           std::to_string(dialog) + R"(,"completed":)" + std::to_string(completed) +
+           R"(,"liked":null,"purchased":0}]}})";
+  };
   std::vector<std::string> sent;
-  for (const auto& save : saves) {
-    sent.push_back(save.method + " " + save.target);
-    EXPECT_EQ(save.body, body);
-  }
+  for (const auto& save : saves) sent.push_back(save.method + " " + save.target + " " + save.body);
   std::sort(sent.begin(), sent.end());
-  EXPECT_EQ(sent, (std::vector<std::string>{"POST " + api + "users/current/games/data/12/chapter/120?leave=0",
-                                            "PUT " + api + "users/current/games/data/12/chapter/120?leave=1"}));
+  EXPECT_EQ(sent, (std::vector<std::string>{
+                      "POST " + api + "users/current/games/data/12/chapter/120?leave=0 " + body(0, 0),
+                      "PUT " + api + "users/current/games/data/12/chapter/120?leave=1 " + body(1, 1)}));
   EXPECT_TRUE(server.RequestsTo(api + "logs/track/critical").empty()) << run.output;
 }
 
