@@ -1,5 +1,6 @@
 #include "app/StartScene.h"
 
+#include "app/ScreenServices.h"
 #include "core/GameManager.h"
 #include "core/api/ClientServerManager.h"
 #include "economy/DressUpScreen.h"
@@ -7,20 +8,20 @@
 #include "economy/StoreScreen.h"
 #include "engine/Scene.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/InputBlocker.h"
 #include "engine/ui/RectTransform.h"
 #include "onboarding/DebugConsoleCanvas.h"
 #include "onboarding/SettingScreen.h"
 #include "onboarding/SplashCanvas.h"
 #include "onboarding/StartupScreen.h"
 #include "player/ChapterTitleCanvas.h"
+#include "social/CommunityScreen.h"
 #include "social/EventsPageCanvas.h"
 #include "social/HomePageCanvas.h"
 #include "social/MessageScreen.h"
 #include "social/ProfileScreen.h"
 #include "social/ProfileVisitCanvas.h"
+#include "ui/BackStackManager.h"
 #include "ui/BottomBarMenu.h"
-#include "ui/CommunityScreen.h"
 #include "ui/InfoPanel.h"
 #include "ui/LoaderLabel.h"
 #include "ui/LoadingPanel.h"
@@ -36,14 +37,12 @@ template <class T> void AddScreen(engine::Scene& scene, engine::Object& canvas, 
 } // namespace
 
 void ComposeStartScene(engine::Scene& scene) {
+  InstallScreenServices();
   scene.CreateObject("GameManager").AddComponent<GameManager>();
   scene.CreateObject("ClientServerManager").AddComponent<ClientServerManager>();
 
   // The navigation service's transition blocker: above every screen, off until a transition runs.
-  engine::Object& blocker = scene.CreateObject("UIBlockerForScreenTransitions-Canvas");
-  blocker.AddComponent<engine::ui::Canvas>().sortingOrder = 100;
-  blocker.AddComponent<engine::ui::InputBlocker>();
-  blocker.SetActive(false);
+  BackStackManager::CreateBlocker(scene);
 
   engine::Object& canvas = scene.CreateObject("Canvas");
   canvas.AddComponent<engine::ui::Canvas>();
@@ -63,7 +62,7 @@ void ComposeStartScene(engine::Scene& scene) {
   AddScreen<ChapterTitleCanvas>(scene, canvas, "ChapterTitleCanvas");
   // Outside the stack, each on a canvas of its own order: the tab bar over the
   // screens, the loading panel, the message box and the overlays over all.
-  BottomBarMenu::Create(scene, &canvas);
+  SetTabScreens(BottomBarMenu::Create(scene, &canvas));
   LoadingPanel::Create(scene, &canvas);
   MessageBoxScreen::Create(scene, &canvas);
   OverlayMessageCanvas::Create(scene, &canvas);

@@ -6,8 +6,8 @@
 #include "core/GameManager.h"
 #include "engine/Log.h"
 #include "player/ChapterTitleCanvas.h"
-#include "player/StepTranscript.h"
 #include "story/GameDataWrapper.h"
+#include "story/StepTranscript.h"
 #include "ui/BackStackManager.h"
 
 namespace fk {
@@ -86,7 +86,8 @@ void StoryDriver::Play() {
   if (!needsAnswer) {
     const AppData::Product* product = nullptr;
     if (story.CanSendSingleAnswer(product) != 1) return Stop("the step cannot be answered");
-    const int value = step_.answerTextsValue && step_.answerTextsValue->size() == 1 ? step_.answerTextsValue->front() : 1;
+    const int value =
+        step_.answerTextsValue && step_.answerTextsValue->size() == 1 ? step_.answerTextsValue->front() : 1;
     waiting_ = true;
     return story.SendAnswer(value, next);
   }

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "player/AbsGamePlayScreen.h"
-#include "player/GamePlayScreenState.h"
+#include "story/AbsGamePlayScreen.h"
+#include "story/GamePlayScreenState.h"
 
 namespace fk {
 

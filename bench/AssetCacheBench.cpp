@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "core/AssetCache.h"
 #include "engine/App.h"
 #include "engine/DateTime.h"
 #include "engine/Md5.h"
 #include "engine/Scene.h"
 #include "engine/fs/Files.h"
-#include "ui/AssetCache.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/AssetCache.h"
 #include "engine/App.h"
 #include "engine/Prefs.h"
 #include "engine/Routine.h"
@@ -9,7 +10,6 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSourceExtensions.h"
-#include "ui/AssetCache.h"
 
 namespace fk {
 

@@ -1,12 +1,11 @@
 #include "core/GameData.h"
 
 #include "core/ActionEvents.h"
+#include "core/ErrorReporting.h"
+#include "core/ScreenRequests.h"
 #include "engine/App.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
-#include "ui/ErrorReporting.h"
-#include "onboarding/SplashCanvas.h"
-#include "ui/BackStackManager.h"
 
 namespace fk {
 
@@ -75,10 +74,10 @@ void GameData::SpendCurrency(int amount) {
 int GameData::TotalCurrencySpent() const { return engine::App::Get().GetPrefs().GetInt("_user_total_spent", 0); }
 
 void GameData::RelogUser() {
-  SplashCanvas* splash = SplashCanvas::Instance();
-  if (splash) splash->CancelInvoke();
+  ScreenRequests& screens = ScreenRequests::Get();
+  screens.CancelBootSteps();
   ActionEvents::LogoutPlayer();
-  BackStackManager::Instance().ReplaceAllScenes(splash, {});
+  screens.ShowSplash(true);
 }
 
 } // namespace fk

@@ -4,11 +4,11 @@
 #include <exception>
 #include <iterator>
 
+#include "core/AssetCache.h"
 #include "core/GameDataLocalFile.h"
 #include "engine/App.h"
 #include "engine/Log.h"
 #include "engine/fs/Files.h"
-#include "ui/AssetCache.h"
 
 namespace fk {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/Asset.h"
+#include "core/Asset.h"
 
 namespace fk {
 

@@ -6,16 +6,13 @@
 #include "core/ActionEvents.h"
 #include "core/Config.h"
 #include "core/LocalizationManager.h"
+#include "core/PlayerNotices.h"
+#include "core/ScreenRequests.h"
+#include "core/Utils.h"
 #include "engine/App.h"
 #include "engine/Guard.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
-#include "onboarding/SplashCanvas.h"
-#include "social/HomePageCanvas.h"
-#include "ui/BackStackManager.h"
-#include "ui/LoadingPanel.h"
-#include "ui/MessageBoxScreen.h"
-#include "ui/Utils.h"
 
 namespace fk {
 
@@ -33,7 +30,7 @@ void GameManager::Awake() {
   localSaveGame = std::make_unique<LocalSaveGame>();
 }
 
-void GameManager::Start() { BackStackManager::Instance().PushScene(SplashCanvas::Instance(), true, {}); }
+void GameManager::Start() { ScreenRequests::Get().ShowSplash(false); }
 
 void GameManager::Update() { DrainMainThreadQueue(); }
 
@@ -57,17 +54,17 @@ bool GameManager::Response_HasError(const BaseRootObject& response, const std::s
 
 void GameManager::Response_ShowErrors(const std::string& extraHeader, const BaseRootObject& response,
                                       bool backToChaptersOnOK) {
-  if (auto* panel = LoadingPanel::Instance()) panel->ShowLoading(false, false, false);
+  PlayerNotices::Get().HideLoading();
   std::string text;
   for (const auto& message : response.errors.messages) {
     if (!text.empty()) text += "\n";
     text += message.code;
   }
   if (!extraHeader.empty() && Config::IS_DEV_MODE()) text = extraHeader + "\n" + text;
-  MessageBoxScreen::ShowDialogYesNo(
+  PlayerNotices::Get().ShowDialogYesNo(
       LocalizationManager::Instance().GetValueForKey("ALERT_ERRORS_TITLE", false), text,
       [backToChaptersOnOK](int) {
-        if (backToChaptersOnOK) BackStackManager::Instance().ReplaceAllScenes(HomePageCanvas::Instance(), {});
+        if (backToChaptersOnOK) ScreenRequests::Get().ShowHome();
       },
       true, "-", "-");
 }

@@ -4,6 +4,7 @@
 #include <exception>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "core/Config.h"
 #include "core/GameManager.h"
@@ -14,8 +15,6 @@
 #include "engine/Log.h"
 #include "engine/fs/Files.h"
 #include "engine/json/Json.h"
-#include "story/GameUpdateData.h"
-#include "story/InGameWrapperState.h"
 
 namespace fk {
 
@@ -34,6 +33,24 @@ std::optional<std::string> ReadLine() {
   if (const auto end = text->find('\n'); end != std::string::npos) text->resize(end);
   return text;
 }
+
+// What a push needs of the saved progress body: the story and its first chapter.
+struct SavedPosition {
+  struct Chapter {
+    int chapter_id = 0;
+    template <class V> void Fields(V& v) { v("chapter_id", chapter_id); }
+  };
+  struct Data {
+    int game_id = 0;
+    std::vector<Chapter> chapters;
+    template <class V> void Fields(V& v) {
+      v("game_id", game_id);
+      v("chapters", chapters);
+    }
+  };
+  Data data;
+  template <class V> void Fields(V& v) { v("data", data); }
+};
 
 // The body holds the player's typed name among the variables, a reply the player's record: lines tell sizes only.
 std::string Describe(const std::string& text) { return "<" + std::to_string(text.size()) + " bytes>"; }
@@ -65,10 +82,10 @@ void LocalSaveGame::RemoveLocalSaveGameIfHolds(const std::string& body) {
   if (ReadLine() == body) RemoveLocalSaveGame();
 }
 
-void LocalSaveGame::SaveLocalSaveGame(InGameWrapperState& state) {
+void LocalSaveGame::SaveLocalSaveGame(const std::function<std::string()>& writeBody) {
   if (!IsEnabled()) return;
   try {
-    const std::string text = GameUpdateData::ToJson(GameUpdateData::BuildV2(state)) + "\n";
+    const std::string text = writeBody() + "\n";
     if (engine::fs::WriteFileAtomic(FilePath(), text)) return;
   } catch (const std::exception& e) {
     engine::Log::Warning(std::string("@@@ LocalSaveGame: ") + e.what());
@@ -83,7 +100,7 @@ void LocalSaveGame::ReadLocalSaveGameAndPushToServer() {
     return;
   }
   std::string line;
-  GameUpdateData::RootObject body;
+  SavedPosition body;
   try {
     auto read = ReadLine();
     if (!read) {
@@ -91,7 +108,7 @@ void LocalSaveGame::ReadLocalSaveGameAndPushToServer() {
       return;
     }
     line = std::move(*read);
-    body = engine::json::Read<GameUpdateData::RootObject>(line);
+    body = engine::json::Read<SavedPosition>(line);
   } catch (const std::exception&) {
     engine::Log::Warning("@@@ LocalSaveGame: the local save is not a progress body; removed");
     RemoveLocalSaveGame();

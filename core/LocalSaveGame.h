@@ -1,11 +1,10 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace fk {
-
-class InGameWrapperState;
 
 // The local copy of the player's last story progress: one line of JSON (the
 // progress body and a line break) in "res2/localsavegame" under the app data
@@ -21,8 +20,10 @@ public:
 
   static std::filesystem::path FilePath();
 
-  // Replaces the file with the body of the position; a failed write removes the file.
-  void SaveLocalSaveGame(InGameWrapperState& state);
+  // Replaces the file with the progress body that `writeBody` gives (the story
+  // engine writes it from the position; it is not asked while the save is
+  // switched off); a body that cannot be built or written removes the file.
+  void SaveLocalSaveGame(const std::function<std::string()>& writeBody);
   static void RemoveLocalSaveGame();
   // Removes the file only while it still holds this body: a save written after
   // the body was sent is newer than what the server took.

@@ -8,6 +8,7 @@
 #include "core/ActionEvents.h"
 #include "core/Config.h"
 #include "core/GameManager.h"
+#include "core/Utils.h"
 #include "core/api/ClientServerManager.h"
 #include "core/api/RestApi.h"
 #include "engine/App.h"
@@ -16,7 +17,6 @@
 #include "engine/Text.h"
 #include "engine/fs/Files.h"
 #include "engine/json/Json.h"
-#include "ui/Utils.h"
 
 namespace fk {
 

@@ -9,10 +9,7 @@ const AppData::Product* StoreScreen::GetClosestProduct(int cost) const {
   if (!root || !root->gameData || !root->gameData->appData) return nullptr;
   // In 64 bits: a price and a balance far apart cannot wrap around.
   const long long shortfall = static_cast<long long>(cost) - root->gameData->HardUserCurrency();
-  for (const auto& category : root->gameData->appData->screens.offers.items)
-    for (const auto& product : category.products)
-      if (product.reward >= shortfall) return &product;
-  return nullptr;
+  return root->gameData->appData->screens.offers.GetProductCovering(shortfall);
 }
 
 } // namespace fk

@@ -4,13 +4,13 @@
 
 namespace fk {
 
-// The first-run questionnaire. The navigation service hands it the back key
-// while it is on top.
+// The first-run questionnaire. While it is on top it takes the back key.
 class StartupScreen : public Screen<StartupScreen> {
 public:
+  bool HandlesBackKeyItself() const override { return true; }
   // Goes back a page from the zodiac or gender page; the questionnaire has no
   // pages yet, so there is nothing to go back from.
-  void HandleBackKey() {}
+  void HandleBackKey() override {}
 };
 
 } // namespace fk

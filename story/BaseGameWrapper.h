@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "core/records/AppDataRecords.h"
-#include "engine/Ref.h"
 #include "engine/Color.h"
-#include "player/GamePlayScreenState.h"
+#include "engine/Ref.h"
 #include "story/GameContent.h"
+#include "story/GamePlayScreenState.h"
 #include "story/InGameWrapperState.h"
 
 namespace fk {
@@ -50,7 +50,8 @@ public:
   using ProgressCallback = std::function<void(const std::string& url, int done, int total)>;
   using LoadErrorCallback = std::function<void(int code)>;
   using AnswerCallback = std::function<void(const GamePlayScreenState& next)>;
-  using DataSavedCallback = std::function<void(const SaveGameStateResponse::Payload& payload, const std::string& gameType)>;
+  using DataSavedCallback =
+      std::function<void(const SaveGameStateResponse::Payload& payload, const std::string& gameType)>;
   using PassCallback = std::function<int(const SaveGameStateResponse::Payload& payload, bool rewardAvailable)>;
 
   static constexpr int GAMEPLAY_BUBBLE_LABEL_ME_BKCOLOR = 1;

@@ -5,10 +5,10 @@
 #include <exception>
 #include <utility>
 
+#include "core/ErrorReporting.h"
 #include "core/LocalizationManager.h"
 #include "story/ContentError.h"
 #include "story/ReadStoryInt.h"
-#include "ui/ErrorReporting.h"
 
 namespace fk {
 

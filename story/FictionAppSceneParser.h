@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "player/GamePlayScreenState.h"
 #include "story/GameContent.h"
+#include "story/GamePlayScreenState.h"
 #include "story/InGameWrapperState.h"
 
 namespace fk {

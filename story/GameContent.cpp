@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "ui/ErrorReporting.h"
+#include "core/ErrorReporting.h"
 
 namespace fk::GameContent {
 

@@ -6,24 +6,20 @@
 #include <utility>
 
 #include "core/ActionEvents.h"
+#include "core/AssetCache.h"
+#include "core/Config.h"
+#include "core/ErrorReporting.h"
 #include "core/GameManager.h"
+#include "core/LocalSaveGame.h"
+#include "core/Utils.h"
 #include "core/api/ClientServerManager.h"
 #include "core/api/RestApi.h"
-#include "core/Config.h"
-#include "core/LocalSaveGame.h"
-#include "economy/StoreModalCanvas.h"
-#include "economy/StoreScreen.h"
 #include "engine/Log.h"
-#include "player/AbsGamePlayScreen.h"
-#include "player/ChapterTitleCanvas.h"
-#include "social/MessageScreen.h"
+#include "story/AbsGamePlayScreen.h"
 #include "story/GameUpdateData.h"
 #include "story/ReadStoryInt.h"
-#include "ui/AssetCache.h"
-#include "ui/BackStackManager.h"
-#include "ui/ErrorReporting.h"
+#include "story/StoryScreens.h"
 #include "ui/LoadingPanel.h"
-#include "ui/Utils.h"
 
 namespace fk {
 
@@ -254,8 +250,7 @@ void GameDataWrapper::Accept(const std::shared_ptr<Load>& load, const std::strin
     if (GameManager::Response_HasErrors(*reply)) {
       if (GameManager::Response_HasError(*reply, "ERROR_HARD_CURRENCY_PURCHASE_FAILED") ||
           GameManager::Response_HasError(*reply, "ERROR_SOFT_CURRENCY_PURCHASE_FAILED")) {
-        if (BackStackManager::HasInstance() && StoreScreen::Instance())
-          BackStackManager::Instance().ReplaceScene(StoreScreen::Instance(), 1, {});
+        StoryScreens::Get().OpenBank();
       } else if (GameManager* root = GameManager::Instance()) {
         root->Response_ShowErrors("", *reply, true);
       }
@@ -292,19 +287,20 @@ void GameDataWrapper::Accept(const std::shared_ptr<Load>& load, const std::strin
         if (messages.items->topics) cached.topics = *messages.items->topics;
       }
     }
-    if (MessageScreen* screen = MessageScreen::Instance()) screen->RefreshScreen();
+    StoryScreens::Get().RefreshMessages();
   } catch (const std::exception& e) {
-    ErrorReporting::Send("Sacrebleu! => " + std::string(e.what()) + " " + " Error parsing GameContent JSON: " +
-                         ErrorReporting::CutReply(text));
+    ErrorReporting::Send("Sacrebleu! => " + std::string(e.what()) + " " +
+                         " Error parsing GameContent JSON: " + ErrorReporting::CutReply(text));
     FailLoad(load);
   }
 }
 
 void GameDataWrapper::AddSequenceAssets() {
-  for (const std::optional<std::string>& url : sceneParser.FindAssetsForSequence(*gameplayObj, inGameState.sequence_no)) {
+  for (const std::optional<std::string>& url :
+       sceneParser.FindAssetsForSequence(*gameplayObj, inGameState.sequence_no)) {
     if (!url || url->empty() || url->back() == '/' || chapterAssetsList.count(*url)) continue;
-    chapterAssetsList.emplace(*url, Asset::Create(*url, Asset::kExpiryFromConfig,
-                                                  engine::gfx::SpriteMeshType::FullRect, "M"));
+    chapterAssetsList.emplace(
+        *url, Asset::Create(*url, Asset::kExpiryFromConfig, engine::gfx::SpriteMeshType::FullRect, "M"));
   }
 }
 
@@ -476,8 +472,9 @@ void GameDataWrapper::ProgressToNextDialog() {
       const int next = payload.GetNextSequenceId(inGameState.sequence_no);
       if (next == -1) {
         ErrorReporting::SendSoftErrorInfo(
-            "ProgressToNextDialog", "I'm out of sequences/plans in JSON, trapped into an endless loop. Please help me!" +
-                                        std::string(ErrorReporting::NEW_LINE) + PositionText());
+            "ProgressToNextDialog",
+            "I'm out of sequences/plans in JSON, trapped into an endless loop. Please help me!" +
+                std::string(ErrorReporting::NEW_LINE) + PositionText());
         break;
       }
       inGameState.sequence_no = next;
@@ -525,7 +522,7 @@ int GameDataWrapper::CanSendAnswer(int answerSelected, int choice, const AppData
           if (!cost) throw ContentError("content: a price that is not a whole number");
           const GameData* data = Data();
           if ((data ? data->HardUserCurrency() : 0) < *cost) {
-            if (const StoreScreen* bank = StoreScreen::Instance()) product = bank->GetClosestProduct(*cost);
+            product = StoryScreens::Get().GetClosestProduct(*cost);
             return 2;
           }
           SendPurchaseInfo(*cost, display.choice, answerSelected);
@@ -845,10 +842,8 @@ void GameDataWrapper::ApplyUser(const Base::User* user) {
 }
 
 void GameDataWrapper::OfferProduct(int cost, std::function<void()> onPurchaseSuccess) {
-  const StoreScreen* bank = StoreScreen::Instance();
-  StoreModalCanvas* modal = StoreModalCanvas::Instance();
-  if (!modal) return;
-  modal->ShowProduct(bank ? bank->GetClosestProduct(cost) : nullptr, std::move(onPurchaseSuccess), nullptr);
+  StoryScreens& screens = StoryScreens::Get();
+  screens.OfferProduct(screens.GetClosestProduct(cost), std::move(onPurchaseSuccess));
 }
 
 void GameDataWrapper::ForgetPendingUnlocks() {
@@ -856,7 +851,8 @@ void GameDataWrapper::ForgetPendingUnlocks() {
   pendingMediaUnlocks_.clear();
 }
 
-void GameDataWrapper::AdvanceToNextChapterImmediately(DataLoadedCallback onOk, std::optional<std::string> nextGameType) {
+void GameDataWrapper::AdvanceToNextChapterImmediately(DataLoadedCallback onOk,
+                                                      std::optional<std::string> nextGameType) {
   if (!nextGameType || IsChatMode(*nextGameType) != IsChatMode(GetGameMode())) {
     RespawnGamePlay();
     return;
@@ -870,14 +866,13 @@ void GameDataWrapper::AdvanceToNextChapterImmediately(DataLoadedCallback onOk, s
 }
 
 void GameDataWrapper::RespawnGamePlay() {
-  if (!BackStackManager::HasInstance()) return;
-  BackStackManager::Instance().ReplaceScene(ChapterTitleCanvas::Instance(), 1,
-                                            {std::to_string(currentGameId), "", "0", "", gameType});
+  StoryScreens::Get().ShowChapterTitle({std::to_string(currentGameId), "", "0", "", gameType});
 }
 
 void GameDataWrapper::SaveLocalGame() {
   if (GameManager* root = GameManager::Instance(); root && root->localSaveGame)
-    root->localSaveGame->SaveLocalSaveGame(inGameState);
+    root->localSaveGame->SaveLocalSaveGame(
+        [this] { return GameUpdateData::ToJson(GameUpdateData::BuildV2(inGameState)); });
 }
 
 } // namespace fk

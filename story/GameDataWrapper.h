@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "core/Asset.h"
 #include "story/BaseGameWrapper.h"
 #include "story/FictionAppSceneParser.h"
 #include "story/records/ProgressReplies.h"
-#include "ui/Asset.h"
 
 namespace fk {
 

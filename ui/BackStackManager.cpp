@@ -8,7 +8,8 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
-#include "onboarding/StartupScreen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/InputBlocker.h"
 #include "ui/MessageBoxScreen.h"
 
 namespace fk {
@@ -31,6 +32,14 @@ CustomCanvasSceneObject* PopBack(std::vector<engine::Ref<CustomCanvasSceneObject
 }
 
 } // namespace
+
+engine::Object& BackStackManager::CreateBlocker(engine::Scene& scene) {
+  engine::Object& blocker = scene.CreateObject(std::string(kBlockerPath).substr(1));
+  blocker.AddComponent<engine::ui::Canvas>().sortingOrder = kBlockerSortingOrder;
+  blocker.AddComponent<engine::ui::InputBlocker>();
+  blocker.SetActive(false);
+  return blocker;
+}
 
 void BackStackManager::Awake() {
   if (engine::Scene* scene = engine::Scene::CurrentOrNull())
@@ -135,12 +144,12 @@ void BackStackManager::PopScene() {
   if (menuStack.empty()) return;
   if (menuStack.size() == 1) {
     auto& texts = LocalizationManager::Instance();
-    MessageBoxScreen::ShowDialogYesNo(texts.GetValueForKey("EXIT_APP_TITLE", true),
-                                      texts.GetValueForKey("EXIT_APP_TEXT", false),
-                                      [](int answer) {
-                                        if (answer == 1) engine::App::Get().Quit();
-                                      },
-                                      true, "-", "-");
+    MessageBoxScreen::ShowDialogYesNo(
+        texts.GetValueForKey("EXIT_APP_TITLE", true), texts.GetValueForKey("EXIT_APP_TEXT", false),
+        [](int answer) {
+          if (answer == 1) engine::App::Get().Quit();
+        },
+        true, "-", "-");
     return;
   }
   CustomCanvasSceneObject* leaving = PopBack(menuStack);
@@ -265,8 +274,8 @@ void BackStackManager::HandleBackKey() {
   // The message box answers the press itself; this press is then done.
   if (MessageBoxScreen* box = MessageBoxScreen::Instance(); box && box->HandleBackKey()) return;
   CustomCanvasSceneObject* top = PeekScene();
-  if (top && top == StartupScreen::Instance()) {
-    StartupScreen::Instance()->HandleBackKey();
+  if (top && top->HandlesBackKeyItself()) {
+    top->HandleBackKey();
     return;
   }
   if (!top) return;

@@ -17,8 +17,13 @@ class BackStackManager : public engine::PersistentSingleton<BackStackManager> {
 public:
   // Scene path of the transition input blocker.
   static constexpr const char* kBlockerPath = "/UIBlockerForScreenTransitions-Canvas";
+  static constexpr int kBlockerSortingOrder = 100;
 
-  void PushScene(CustomCanvasSceneObject* newScene, bool hidePrevious, const std::vector<std::string>& customInitParams);
+  // The transition input blocker at kBlockerPath: above every screen, off until a transition runs.
+  static engine::Object& CreateBlocker(engine::Scene& scene);
+
+  void PushScene(CustomCanvasSceneObject* newScene, bool hidePrevious,
+                 const std::vector<std::string>& customInitParams);
   void PopScene();
   void ReplaceScene(CustomCanvasSceneObject* newScene, int replaceCount,
                     const std::vector<std::string>& customInitParams);

@@ -9,12 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "social/EventsPageCanvas.h"
-#include "social/HomePageCanvas.h"
-#include "social/MessageScreen.h"
-#include "social/ProfileScreen.h"
 #include "ui/BackStackManager.h"
-#include "ui/CommunityScreen.h"
 
 namespace fk {
 
@@ -108,14 +103,9 @@ void BottomBarMenu::EnableDisableObject(bool value) { GetObject().SetActive(valu
 
 void BottomBarMenu::UpdateBottomBar() {
   if (CustomCanvasSceneObject* top = BackStackManager::Instance().PeekScene()) {
-    const std::pair<CustomCanvasSceneObject*, Screen> tabs[] = {
-        {HomePageCanvas::Instance(), Screen::Home},       {EventsPageCanvas::Instance(), Screen::Events},
-        {CommunityScreen::Instance(), Screen::Community}, {MessageScreen::Instance(), Screen::Messages},
-        {ProfileScreen::Instance(), Screen::Profile},
-    };
-    for (const auto& [screen, tab] : tabs) {
-      if (screen == top) {
-        SetColor(tab);
+    for (int i = 0; i < kTabCount; ++i) {
+      if (TabScreenOf(static_cast<Screen>(i)) == top) {
+        SetColor(static_cast<Screen>(i));
         break;
       }
     }
@@ -144,20 +134,26 @@ void BottomBarMenu::SetColor(Screen index) {
 void BottomBarMenu::HomeButtonClickEvent() {
   AudioManager::Instance().PlayButtonClickedSound();
   BackStackManager& nav = BackStackManager::Instance();
-  HomePageCanvas* home = HomePageCanvas::Instance();
+  CustomCanvasSceneObject* home = TabScreenOf(Screen::Home);
   if (nav.PeekScene() != home) nav.ReplaceAllScenes(home, {});
   SetColor(Screen::Home);
 }
 
-void BottomBarMenu::EventsButtonClickEvent() { OpenTab(Screen::Events, EventsPageCanvas::Instance()); }
-void BottomBarMenu::CommunityClickEvent() { OpenTab(Screen::Community, CommunityScreen::Instance()); }
-void BottomBarMenu::MessageButtonClickEvent() { OpenTab(Screen::Messages, MessageScreen::Instance()); }
-void BottomBarMenu::ProfileClickEvent() { OpenTab(Screen::Profile, ProfileScreen::Instance()); }
+void BottomBarMenu::EventsButtonClickEvent() { OpenTab(Screen::Events); }
+void BottomBarMenu::CommunityClickEvent() { OpenTab(Screen::Community); }
+void BottomBarMenu::MessageButtonClickEvent() { OpenTab(Screen::Messages); }
+void BottomBarMenu::ProfileClickEvent() { OpenTab(Screen::Profile); }
 
-void BottomBarMenu::OpenTab(Screen tab, CustomCanvasSceneObject* screen) {
+CustomCanvasSceneObject* BottomBarMenu::TabScreenOf(Screen tab) const {
+  const TabScreen& screen = tabScreens_[static_cast<std::size_t>(tab)];
+  return screen ? screen() : nullptr;
+}
+
+void BottomBarMenu::OpenTab(Screen tab) {
   AudioManager::Instance().PlayButtonClickedSound();
   BackStackManager& nav = BackStackManager::Instance();
-  if (nav.PeekScene() != HomePageCanvas::Instance())
+  CustomCanvasSceneObject* screen = TabScreenOf(tab);
+  if (nav.PeekScene() != TabScreenOf(Screen::Home))
     nav.ReplaceScene(screen, 1, {});
   else
     nav.PushScene(screen, true, {});

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,12 @@ public:
   // The bar's object "BottomBarMenu" with its tabs and badge, under `parent` (null: a root).
   static BottomBarMenu& Create(engine::Scene& scene, engine::Object* parent);
 
+  // The screen each tab opens, by Screen, Home first: set when the scene is
+  // composed, since the tab screens live above the screen framework. An unset
+  // tab counts as a missing screen.
+  using TabScreen = std::function<CustomCanvasSceneObject*()>;
+  void SetTabScreens(std::array<TabScreen, kTabCount> screens) { tabScreens_ = std::move(screens); }
+
   void EnableDisableObject(bool value);
   // Highlights the tab of the top screen (a non-tab screen keeps the highlight), then refreshes the badge.
   void UpdateBottomBar();
@@ -55,7 +63,10 @@ protected:
 private:
   void Build();
   // From the home page a tab stacks over it; from any other screen it takes that screen's place.
-  void OpenTab(Screen tab, CustomCanvasSceneObject* screen);
+  void OpenTab(Screen tab);
+  CustomCanvasSceneObject* TabScreenOf(Screen tab) const;
+
+  std::array<TabScreen, kTabCount> tabScreens_;
 };
 
 } // namespace fk

@@ -19,7 +19,14 @@ class RectTransform;
 
 namespace fk {
 
-enum class AnimationStyle : int { None = 0, ModalStyle = 1, LeftSlide = 2, RightSlide = 3, BottomSlide = 4, AutoSlide = 5 };
+enum class AnimationStyle : int {
+  None = 0,
+  ModalStyle = 1,
+  LeftSlide = 2,
+  RightSlide = 3,
+  BottomSlide = 4,
+  AutoSlide = 5
+};
 
 // Base of every screen and modal: the navigation service shows it (init),
 // covers it (pause), uncovers it (resume) and closes it, with a show or hide
@@ -45,6 +52,10 @@ public:
   virtual void OnScreenPause();
   virtual void OnScreenResume();
   virtual void OnScreenClose();
+  // While a screen that handles the back key itself is on top, the navigation
+  // hands the key to HandleBackKey and does nothing else with it.
+  virtual bool HandlesBackKeyItself() const { return false; }
+  virtual void HandleBackKey() {}
 
   void ResumeWithAnimation();
   void ResumeWithoutAnimation();

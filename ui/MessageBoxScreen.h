@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/PlayerNotices.h"
 #include "engine/Object.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
@@ -39,9 +40,9 @@ public:
   };
 
   static constexpr float FADE_TIME = 0.2f;
-  static constexpr int DIALOG_OK = 1;
-  static constexpr int DIALOG_YES = 1;
-  static constexpr int DIALOG_NO = 0;
+  static constexpr int DIALOG_OK = PlayerNotices::DIALOG_OK;
+  static constexpr int DIALOG_YES = PlayerNotices::DIALOG_YES;
+  static constexpr int DIALOG_NO = PlayerNotices::DIALOG_NO;
   // Above the loading panel, so a dialog stays answerable while the panel blocks.
   static constexpr int kSortingOrder = 120;
 

@@ -5,14 +5,14 @@
 
 #include "core/ActionEvents.h"
 #include "core/Config.h"
+#include "core/ErrorReporting.h"
 #include "core/GameManager.h"
+#include "core/PlayerNotices.h"
+#include "core/ScreenRequests.h"
 #include "engine/App.h"
 #include "engine/Guard.h"
 #include "engine/Log.h"
 #include "engine/Routine.h"
-#include "ui/BackStackManager.h"
-#include "ui/ErrorReporting.h"
-#include "ui/LoadingPanel.h"
 
 namespace fk {
 
@@ -32,9 +32,7 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
   return text;
 }
 
-void ShowErrorNetwork() {
-  if (auto* panel = LoadingPanel::Instance()) panel->ShowErrorNetwork();
-}
+void ShowErrorNetwork() { PlayerNotices::Get().ShowErrorNetwork(); }
 
 engine::Routine SendAfter(std::function<void()> send, double delaySeconds) {
   co_await engine::Seconds(delaySeconds);
@@ -78,8 +76,8 @@ void ClientServerManager::Send(const std::shared_ptr<Call>& call) {
     request.headers.emplace_back("Content-Type", "application/json; charset=UTF-8");
   }
   engine::Log::Info("@@@ " + call->method + " " + r.Uri);
-  engine::App::Get().GetHttpClient().Send(std::move(request),
-                                           [call](const engine::http::Response& response) { OnCompleted(call, response); });
+  engine::App::Get().GetHttpClient().Send(
+      std::move(request), [call](const engine::http::Response& response) { OnCompleted(call, response); });
 }
 
 bool ClientServerManager::IsMalformed(const engine::http::Response& response) {
@@ -193,7 +191,7 @@ bool ClientServerManager::ParseResponseWithCallback(Call& call, const engine::ht
   // fail the request, which is done.
   try {
     auto envelope = engine::json::Read<BaseRootObject>(body);
-    BackStackManager::Instance().AddCallbackList(&envelope.callbacks);
+    ScreenRequests::Get().AddCallbackList(envelope.callbacks);
   } catch (...) {
   }
   engine::Log::Info("Succeeded => " + r.Uri);

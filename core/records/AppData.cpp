@@ -9,6 +9,13 @@ const Product* Offers::GetProduct(int id) const {
   return nullptr;
 }
 
+const Product* Offers::GetProductCovering(long long shortfall) const {
+  for (const auto& item : items)
+    for (const auto& product : item.products)
+      if (product.reward >= shortfall) return &product;
+  return nullptr;
+}
+
 const StoriesItem* Stories::GetItem(int id) const {
   for (const auto& category : categories)
     for (const auto& item : category.items)

@@ -429,6 +429,8 @@ struct Offers {
   }
   // The first product with this id, over the items in order, or null.
   const Product* GetProduct(int id) const;
+  // The first product whose reward covers `shortfall`, over the items in order and their products in order, or null.
+  const Product* GetProductCovering(long long shortfall) const;
 };
 
 struct SupportCategory {

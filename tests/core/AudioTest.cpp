@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/AssetCache.h"
 #include "core/AudioManager.h"
 #include "engine/App.h"
 #include "engine/Prefs.h"
@@ -16,7 +17,6 @@
 #include "engine/audio/AudioSourceExtensions.h"
 #include "engine/fs/Files.h"
 #include "support/TempDir.h"
-#include "ui/AssetCache.h"
 
 using namespace fk;
 using engine::audio::AudioClip;

@@ -14,10 +14,9 @@
 #include "engine/Scene.h"
 #include "engine/http/ScriptedTransport.h"
 #include "support/Pump.h"
+#include "support/RecordedScreens.h"
 #include "support/TempDir.h"
 #include "testserver/TestServer.h"
-#include "ui/BackStackManager.h"
-#include "ui/LoadingPanel.h"
 
 using namespace fk;
 using testserver::Reply;
@@ -42,7 +41,6 @@ protected:
     // What the pipeline works with, without the screens (the splash would sign in).
     scene.CreateObject("GameManager").AddComponent<GameManager>();
     scene.CreateObject("ClientServerManager").AddComponent<ClientServerManager>();
-    scene.CreateObject("LoadingPanel").AddComponent<LoadingPanel>();
   }
   ~PipelineTest() override {
     Config::SetServerUrl("");
@@ -93,12 +91,15 @@ protected:
       if (r.path.find("logs/track/critical") == std::string::npos) paths.push_back(r.path);
     return paths;
   }
-  std::vector<testserver::RecordedRequest> Reports() const { return server.RequestsTo("/fenkaria/native/logs/track/critical"); }
-  int Banners() const { return LoadingPanel::Instance()->errorNetworkShown; }
+  std::vector<testserver::RecordedRequest> Reports() const {
+    return server.RequestsTo("/fenkaria/native/logs/track/critical");
+  }
+  int Banners() const { return screens.networkBanners; }
 
   test::TempDir dir;
   engine::App app;
   testserver::TestServer server;
+  test::RecordedScreens screens;
   engine::Scene scene;
 };
 
@@ -191,9 +192,9 @@ TEST_F(PipelineTest, StatusTable) {
   struct Case {
     const char* name;
     std::vector<Reply> replies;
-    int sends;   // requests that reach the server
-    int calls;   // handler calls
-    int status;  // status the handler saw
+    int sends;  // requests that reach the server
+    int calls;  // handler calls
+    int status; // status the handler saw
     int banners;
   } cases[] = {
       {"400 with a JSON body goes to the handler", {Reply::Json(R"({"status":"FAILED"})", 400)}, 1, 1, 400, 0},
@@ -242,11 +243,12 @@ TEST_F(PipelineTest, UnauthorisedRaisesLogoutAndEnds) {
   EXPECT_EQ(out.calls, 0);
   EXPECT_EQ(Paths().size(), 1u);
   EXPECT_EQ(Banners(), 0);
-  EXPECT_TRUE(BackStackManager::Instance().callbacksList.empty());
+  EXPECT_TRUE(screens.callbacks.empty());
 }
 
 TEST_F(PipelineTest, WithoutFallbacksRetriesGoToTheCallersUrl) {
-  server.Route("GET", "/fenkaria/native/quests", {Reply::Status(503), Reply::WithFault(Fault::Drop), Reply::Json("{}")});
+  server.Route("GET", "/fenkaria/native/quests",
+               {Reply::Status(503), Reply::WithFault(Fault::Drop), Reply::Json("{}")});
   Outcome out;
   SendRecord(Request("quests"), out);
   test::RunUntilIdle(scene);
@@ -293,28 +295,28 @@ TEST_F(PipelineTest, UnsupportedVerbsFailBeforeSending) {
 }
 
 TEST_F(PipelineTest, TheHandlerRunsBeforeTheCallbacksAndAFailingCallbackDoesNotResend) {
-  server.Route("GET", "/fenkaria/native/quests",
-               {Reply::Json(R"({"callbacks":[{"type":"first","data":{"ui":"a"}},{"type":"second","data":{"ui":"b"}}]})")});
+  server.Route(
+      "GET", "/fenkaria/native/quests",
+      {Reply::Json(R"({"callbacks":[{"type":"first","data":{"ui":"a"}},{"type":"second","data":{"ui":"b"}}]})")});
   std::vector<std::string> order;
   ClientServerManager::SendServerCall<BaseRootObject>(Request("quests"), [&](const BaseRootObject& r, int) {
     order.push_back("handler saw " + std::to_string(r.callbacks.size()));
-    order.push_back("queue holds " + std::to_string(BackStackManager::Instance().callbacksList.size()));
+    order.push_back("queue holds " + std::to_string(screens.callbacks.size()));
   });
-  engine::LogCapture log;
   test::RunUntilIdle(scene);
   EXPECT_EQ(order, (std::vector<std::string>{"handler saw 2", "queue holds 0"}));
-  // The queue is last in, first out: the last entry was dispatched, the first waits.
-  EXPECT_TRUE(log.Contains("callback \"second\""));
-  ASSERT_EQ(BackStackManager::Instance().callbacksList.size(), 1u);
-  EXPECT_EQ(BackStackManager::Instance().callbacksList[0].type, "first");
+  // Both go to the callback queue, in the reply's order, once.
+  ASSERT_EQ(screens.callbacks.size(), 2u);
+  EXPECT_EQ(screens.callbacks[0].type, "first");
+  EXPECT_EQ(screens.callbacks[1].type, "second");
+  EXPECT_EQ(screens.callbackLists, 1);
   EXPECT_EQ(Paths().size(), 1u);
 }
 
 TEST_F(PipelineTest, AThrowingHandlerIsReportedAndNotResent) {
   server.Route("GET", "/fenkaria/native/quests", {Reply::Json(R"({"status":"OK"})")});
-  ClientServerManager::SendServerCall<BaseRootObject>(Request("quests"), [](const BaseRootObject&, int) {
-    throw std::runtime_error("handler broke");
-  });
+  ClientServerManager::SendServerCall<BaseRootObject>(
+      Request("quests"), [](const BaseRootObject&, int) { throw std::runtime_error("handler broke"); });
   test::RunUntilIdle(scene);
   EXPECT_EQ(Paths().size(), 1u);
   EXPECT_EQ(Banners(), 1);
@@ -324,7 +326,8 @@ TEST_F(PipelineTest, AThrowingHandlerIsReportedAndNotResent) {
 }
 
 TEST_F(PipelineTest, AJsonFailureInsideTheHandlerRetriesAndTheHandlerRunsAgain) {
-  server.Route("GET", "/fenkaria/native/quests", {Reply::Json(R"({"status":"one"})"), Reply::Json(R"({"status":"two"})")});
+  server.Route("GET", "/fenkaria/native/quests",
+               {Reply::Json(R"({"status":"one"})"), Reply::Json(R"({"status":"two"})")});
   std::vector<std::string> seen;
   ClientServerManager::SendServerCall<BaseRootObject>(Request("quests"), [&](const BaseRootObject& r, int) {
     seen.push_back(r.status);
@@ -369,7 +372,8 @@ TEST(PipelineRules, MalformedReplies) {
       {"empty body", reply({{"Content-Type", "application/json"}}, ""), true},
       {"json with charset", reply({{"Content-Type", "application/json; charset=utf-8"}}, "{}"), false},
       {"injected page", reply({{"Content-Type", "text/html"}}, miner), true},
-      {"injected page, one value exactly json", reply({{"Content-Type", "text/html"}, {"content-type", "application/json"}}, miner), false},
+      {"injected page, one value exactly json",
+       reply({{"Content-Type", "text/html"}, {"content-type", "application/json"}}, miner), false},
       {"html without the three words", reply({{"Content-Type", "text/html"}}, "<html>hello</html>"), false},
   };
   for (const auto& c : cases) EXPECT_EQ(ClientServerManager::IsMalformed(c.response), c.malformed) << c.name;
@@ -427,10 +431,11 @@ TEST(PipelineScripted, ClientErrorStateWithAReplyIsRetriedAndBanneredWithoutAMal
   engine::Scene scene;
   scene.CreateObject("GameManager").AddComponent<GameManager>();
   scene.CreateObject("ClientServerManager").AddComponent<ClientServerManager>();
-  auto& panel = scene.CreateObject("LoadingPanel").AddComponent<LoadingPanel>();
+  test::RecordedScreens screens;
 
   const std::string url = RestApi::GetAPI_Quests();
-  auto broken = engine::http::ScriptedTransport::Reply(200, R"({"status":"OK"})", {{"Content-Type", "application/json"}});
+  auto broken =
+      engine::http::ScriptedTransport::Reply(200, R"({"status":"OK"})", {{"Content-Type", "application/json"}});
   broken.error = true; // the transfer failed after the status line arrived
   broken.errorMessage = "transfer closed with outstanding read data remaining";
   transport.Script(url, {broken});
@@ -447,7 +452,7 @@ TEST(PipelineScripted, ClientErrorStateWithAReplyIsRetriedAndBanneredWithoutAMal
   EXPECT_EQ(sends, 6);
   EXPECT_EQ(reports, 0); // a reply arrived, so it is not reported as malformed
   EXPECT_EQ(calls, 0);
-  EXPECT_EQ(panel.errorNetworkShown, 1);
+  EXPECT_EQ(screens.networkBanners, 1);
 }
 
 TEST_F(PipelineTest, TheGiveUpNotificationRunsOnlyWhenTheBudgetIsSpent) {

@@ -3,19 +3,13 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "app/StartScene.h"
 #include "core/ActionEvents.h"
 #include "core/GameManager.h"
 #include "engine/App.h"
 #include "engine/Prefs.h"
 #include "engine/Scene.h"
-#include "engine/ui/Button.h"
-#include "onboarding/SplashCanvas.h"
-#include "social/HomePageCanvas.h"
+#include "support/RecordedScreens.h"
 #include "support/TempDir.h"
-#include "ui/BackStackManager.h"
-#include "ui/LoadingPanel.h"
-#include "ui/MessageBoxScreen.h"
 
 using namespace fk;
 
@@ -31,7 +25,7 @@ class GameManagerTest : public ::testing::Test {
 protected:
   GameManagerTest() : app(engine::AppSettings{"fenkaria-test", dir.Path(), {}}) {
     GameManager::ExecuteOnMainThread.clear();
-    ComposeStartScene(scene);
+    scene.CreateObject("GameManager").AddComponent<GameManager>();
   }
   ~GameManagerTest() override {
     GameManager::ExecuteOnMainThread.clear();
@@ -42,24 +36,24 @@ protected:
 
   test::TempDir dir;
   engine::App app;
+  test::RecordedScreens screens;
   engine::Scene scene;
 };
 
 } // namespace
 
-TEST_F(GameManagerTest, CreationClaimsTheInstanceAndAFirstFramePushesTheSplash) {
+TEST_F(GameManagerTest, CreationClaimsTheInstanceAndAFirstFrameShowsTheSplash) {
   GameManager& root = Root();
   EXPECT_TRUE(root.GetObject().Persistent());
   EXPECT_NE(root.gameData, nullptr);
   EXPECT_NE(root.localSaveGame, nullptr);
   EXPECT_EQ(scene.TargetFrameRate(), 60);
-  EXPECT_EQ(BackStackManager::Instance().PeekScene(), nullptr);
+  EXPECT_TRUE(screens.calls.empty());
 
   scene.Tick(1.0 / 60);
-  EXPECT_EQ(BackStackManager::Instance().PeekScene(), SplashCanvas::Instance());
-  EXPECT_TRUE(SplashCanvas::Instance()->GetObject().ActiveSelf());
+  EXPECT_EQ(screens.Take(), std::vector<std::string>{"splash pushed"});
   scene.RunFrames(3);
-  EXPECT_EQ(BackStackManager::Instance().Count(), 1u); // pushed once, not every frame
+  EXPECT_TRUE(screens.calls.empty()); // asked once, not every frame
 }
 
 TEST_F(GameManagerTest, ASecondRootDestroysItselfAtOnce) {
@@ -150,35 +144,26 @@ TEST_F(GameManagerTest, ShowErrorsListsTheCodesLineByLine) {
       {{"ONLY"}, "", "ONLY"},
       {{"A", "B"}, "while starting the chapter", "A\nB"}, // the header shows only in developer mode
   };
-  LoadingPanel::Instance()->ShowLoading(true, true, true);
   for (const auto& c : cases) {
     Root().Response_ShowErrors(c.header, WithCodes(c.codes), false);
-    auto* box = MessageBoxScreen::Instance();
-    EXPECT_TRUE(box->PopupState());
-    EXPECT_EQ(box->txtMessage, c.expected);
-    EXPECT_EQ(box->txtTitle, "ALERT_ERRORS_TITLE");
-    EXPECT_TRUE(box->btnNo->GetObject().ActiveSelf());
-    EXPECT_EQ(box->txtNo, "NO");
-    EXPECT_EQ(box->txtYes, "YES");
-    box->YesClickEvent();
+    // The loading panel goes first; the dialog has its no button and the default captions.
+    EXPECT_EQ(screens.Take(), (std::vector<std::string>{"loading hidden", "dialog \"ALERT_ERRORS_TITLE\" \"" +
+                                                                              c.expected + "\" with no [-|-]"}));
+    screens.Answer(1);
   }
-  auto* panel = LoadingPanel::Instance();
-  EXPECT_FALSE(panel->isLoading || panel->imgSplashBackground->ActiveSelf() || panel->uiBlocker->ActiveSelf());
 }
 
 TEST_F(GameManagerTest, ShowErrorsReturnsHomeOnEitherButtonOnlyWhenAsked) {
-  scene.Tick(1.0 / 60); // the splash is on top
-  for (bool yes : {true, false}) {
-    BackStackManager::Instance().ReplaceAllScenes(SplashCanvas::Instance(), {});
+  for (int button : {1, 0}) {
     Root().Response_ShowErrors("", WithCodes({"E"}), true);
-    yes ? MessageBoxScreen::Instance()->YesClickEvent() : MessageBoxScreen::Instance()->NoClickEvent();
-    EXPECT_EQ(BackStackManager::Instance().PeekScene(), HomePageCanvas::Instance()) << yes;
-    EXPECT_EQ(BackStackManager::Instance().Count(), 1u);
+    screens.Take();
+    screens.Answer(button);
+    EXPECT_EQ(screens.Take(), std::vector<std::string>{"home"}) << button;
   }
-  BackStackManager::Instance().ReplaceAllScenes(SplashCanvas::Instance(), {});
   Root().Response_ShowErrors("", WithCodes({"E"}), false);
-  MessageBoxScreen::Instance()->NoClickEvent();
-  EXPECT_EQ(BackStackManager::Instance().PeekScene(), SplashCanvas::Instance());
+  screens.Take();
+  screens.Answer(0);
+  EXPECT_TRUE(screens.calls.empty());
 }
 
 TEST_F(GameManagerTest, RefreshUserDataKeepsOrReplacesTheToken) {
@@ -221,18 +206,11 @@ TEST_F(GameManagerTest, ATokenBeforeAnyUserRecordIsIgnored) {
 
 TEST_F(GameManagerTest, BuildAuthDictWithoutAUserRestartsTheLogin) {
   scene.Tick(1.0 / 60);
-  BackStackManager::Instance().PushScene(HomePageCanvas::Instance(), true, {});
-  int logouts = 0;
-  ActionEvents::OnLogoutPlayer.Add([&] { ++logouts; });
-  bool splashCallRan = false;
-  SplashCanvas::Instance()->Invoke("NextBootStep", 1, [&] { splashCallRan = true; });
-
+  screens.Take();
+  ActionEvents::OnLogoutPlayer.Add([&] { screens.calls.push_back("logout"); });
   EXPECT_EQ(Root().gameData->BuildAuthDict(false), nullptr);
-  EXPECT_EQ(logouts, 1);
-  EXPECT_EQ(BackStackManager::Instance().Count(), 1u);
-  EXPECT_EQ(BackStackManager::Instance().PeekScene(), SplashCanvas::Instance());
-  scene.RunFor(2);
-  EXPECT_FALSE(splashCallRan); // no step of the earlier boot runs into the new one
+  // The earlier boot's steps go before anyone hears of the logout; then the splash is the only screen.
+  EXPECT_EQ(screens.Take(), (std::vector<std::string>{"boot steps cancelled", "logout", "splash only"}));
 }
 
 TEST(GameDataUser, UpdateUserStatsCopiesTheRecord) {

@@ -12,7 +12,7 @@
 #include "core/Config.h"
 #include "core/GameManager.h"
 #include "core/LocalizationManager.h"
-#include "core/LocalizedLabel.h"
+#include "core/Utils.h"
 #include "core/api/ClientServerManager.h"
 #include "core/records/AppData.h"
 #include "engine/App.h"
@@ -22,80 +22,24 @@
 #include "engine/fs/Files.h"
 #include "engine/json/Json.h"
 #include "engine/ui/Text.h"
+#include "support/LocalizationEnv.h"
 #include "support/Pump.h"
 #include "support/TempDir.h"
 #include "testserver/TestServer.h"
-#include "ui/Utils.h"
 
 using namespace fk;
 using testserver::Reply;
 using Fault = testserver::Reply::Fault;
 namespace stdfs = std::filesystem;
 
+using test::kStampPref;
+using test::RouteOf;
+using Env = test::LocalizationEnv;
+using LocalizationTest = test::LocalizationTest;
+
 namespace {
 
 constexpr const char* kBuiltInStamp = "2019-08-25 23:20:00";
-constexpr const char* kStampPref = "_localized_json_updatedAt";
-
-std::string RouteOf(const std::string& locale) { return "/fenkaria/native/translations/i18n/files/" + locale; }
-
-// An app with its own data and package folders, the project's test server and
-// what the manager needs of the scene: the request pipeline and the app root
-// (the start-up payload). The package holds small built-in dictionaries for
-// en-US and fr-FR; the locale is fr-FR.
-struct Env {
-  Env() : app(engine::AppSettings{"fenkaria-test", data.Path(), package.Path()}) {
-    server.Start();
-    Config::SetServerUrl(server.BaseUrl());
-    scene.CreateObject("GameManager").AddComponent<GameManager>();
-    scene.CreateObject("ClientServerManager").AddComponent<ClientServerManager>();
-    WriteBuiltIn("en-US", R"({"SRC":"builtin-en","HELLO":"Hello"})");
-    WriteBuiltIn("fr-FR", R"({"SRC":"builtin-fr","HELLO":"Bonjour"})");
-    Utils::SetLocale("fr-FR");
-    Manager().OnLocalizationInitialized.Add([this] { ++raised; });
-  }
-  ~Env() { Config::SetServerUrl(""); }
-  Env(const Env&) = delete;
-  Env& operator=(const Env&) = delete;
-
-  static LocalizationManager& Manager() { return LocalizationManager::Instance(); }
-  engine::Prefs& Prefs() { return engine::App::Get().GetPrefs(); }
-
-  void WriteBuiltIn(const std::string& locale, const std::string& text) {
-    ASSERT_TRUE(engine::fs::WriteFileAtomic(package.Path() / "LangDictionaries" / (locale + ".json"), text));
-  }
-  stdfs::path CacheFile(const std::string& locale) const { return data.Path() / "res2" / (locale + ".json"); }
-  void WriteCache(const std::string& locale, const std::string& text) {
-    ASSERT_TRUE(engine::fs::WriteFileAtomic(CacheFile(locale), text));
-  }
-  std::optional<std::string> StoredStamp() {
-    if (!Prefs().HasKey(kStampPref)) return std::nullopt;
-    return Prefs().GetString(kStampPref);
-  }
-  void CachePayload(const std::vector<AppData::UpdatedLocalization>& overrides) {
-    AppData::RootObject reply;
-    reply.payload.config.localizations = overrides;
-    GameManager::Instance()->gameData->CacheAppData(&reply);
-  }
-  std::size_t Downloads(const std::string& locale = "fr-FR") const { return server.RequestsTo(RouteOf(locale)).size(); }
-
-  // Starts a load and runs frames until it has signalled completion.
-  bool Load(const std::optional<std::string>& stamp) {
-    const int before = raised;
-    Manager().LoadDictionary(stamp);
-    return test::RunUntil(scene, [&] { return raised > before; });
-  }
-  std::string Text(const std::string& key) { return Manager().GetValueForKey(key, false); }
-
-  test::TempDir data;
-  test::TempDir package;
-  engine::App app;
-  testserver::TestServer server;
-  engine::Scene scene;
-  int raised = 0;
-};
-
-class LocalizationTest : public ::testing::Test, public Env {};
 
 } // namespace
 
@@ -415,104 +359,4 @@ TEST(LocalizationLocale, LocaleCodesIdsAndNames) {
   Utils::SetLocale(SystemLanguage::Other);
   EXPECT_EQ(Utils::GetLocale(), "en-US");
   EXPECT_EQ(Utils::GetLocaleID(), 1);
-}
-
-namespace {
-
-// Labels under /Canvas/Panel with a loaded French dictionary.
-class LocalizedLabelTest : public LocalizationTest {
-protected:
-  LocalizedLabelTest() {
-    panel = &scene.CreateObject("Panel", &scene.CreateObject("Canvas"));
-    Manager().localTextDictionary = LocalizationManager::Dictionary{{"HELLO", "Bonjour"}, {"BYE", "Au revoir"}};
-  }
-  LocalizedLabel& MakeLabel(const std::string& designed, const std::string& key = "", bool capitalize = true,
-                            bool textMesh = false, engine::Object* parent = nullptr) {
-    engine::Object& object = scene.CreateObject("Label", parent ? parent : panel);
-    object.AddComponent<engine::ui::Text>().text = designed;
-    return object.AddComponent<LocalizedLabel>(key, capitalize, textMesh);
-  }
-  static std::string Shown(const LocalizedLabel& label) {
-    return label.GetObject().GetComponent<engine::ui::Text>()->text;
-  }
-
-  engine::Object* panel = nullptr;
-};
-
-} // namespace
-
-TEST_F(LocalizedLabelTest, TemplatesJoinLiteralsAndTextsWithoutUpperCase) {
-  struct Case {
-    const char* designed;
-    const char* shown;
-  };
-  for (const Case& c : std::vector<Case>{
-           {"!!Hi $$HELLO$$!", "Hi Bonjour!"},
-           {"!!$$HELLO$$", "Bonjour"},
-           {"!!$$HELLO$$ $$BYE$$", "Bonjour Au revoir"},
-           {"!!a $$HELLO$$ b$$", "a Bonjour b"},               // ends with a marker: an empty literal
-           {"!!a $$HELLO$$ b $$BYE", "a Bonjour b Au revoir"}, // odd markers: the last piece is a key
-           {"!!x $$MISSING$$", "x MISSING"},
-           {"!!a$$$$b", "ab"},
-           {"!!plain text", "plain text"},
-           {"!!", ""},
-       }) {
-    SCOPED_TRACE(c.designed);
-    LocalizedLabel& label = MakeLabel(c.designed, "BYE");
-    EXPECT_TRUE(label.stringParseTranslation);
-    EXPECT_EQ(Shown(label), c.shown); // filled when enabled with a dictionary present
-  }
-}
-
-TEST_F(LocalizedLabelTest, KeyedLabelsAndRichTextLabelsAreNeverTemplates) {
-  EXPECT_EQ(Shown(MakeLabel("designed", "HELLO")), "BONJOUR");
-  EXPECT_EQ(Shown(MakeLabel("designed", "HELLO", false)), "Bonjour");
-  EXPECT_EQ(Shown(MakeLabel("!x$$HELLO$$", "BYE")), "AU REVOIR");
-  LocalizedLabel& rich = MakeLabel("!!$$HELLO$$", "BYE", false, true);
-  EXPECT_FALSE(rich.stringParseTranslation);
-  EXPECT_EQ(rich.textMeshComponent.Get(), rich.GetObject().GetComponent<engine::ui::Text>());
-  EXPECT_EQ(Shown(rich), "Au revoir");
-}
-
-TEST_F(LocalizedLabelTest, AnEmptyKeyKeepsTheDesignedTextAndWarnsAtEveryRefresh) {
-  engine::LogCapture log;
-  LocalizedLabel& label = MakeLabel("designed");
-  label.SetTextFromKey();
-  EXPECT_EQ(Shown(label), "designed");
-  const std::string warning = "Localization key for gameobject: Label is missing (/Canvas/Panel/Label)";
-  const std::string& text = log.Text();
-  std::size_t count = 0;
-  for (std::size_t at = text.find(warning); at != std::string::npos; at = text.find(warning, at + 1)) ++count;
-  EXPECT_EQ(count, 2u); // when enabled, then the explicit refresh
-}
-
-TEST_F(LocalizedLabelTest, ALoadRefreshesEveryLabelEnabledOrNotAndADestroyedLabelUnsubscribes) {
-  Manager().ClearMemory();
-  engine::Object& hidden = scene.CreateObject("Hidden", panel);
-  hidden.SetActive(false);
-  LocalizedLabel& shown = MakeLabel("designed", "HELLO", false);
-  LocalizedLabel& inactive = MakeLabel("designed", "HELLO", false, false, &hidden);
-  LocalizedLabel& disabled = MakeLabel("designed", "HELLO", false);
-  disabled.SetEnabled(false);
-  LocalizedLabel& gone = MakeLabel("designed", "HELLO", false);
-  EXPECT_EQ(Shown(shown), "designed"); // nothing loaded yet
-
-  const std::size_t listeners = Manager().OnLocalizationInitialized.Count();
-  scene.Destroy(gone.GetObject());
-  EXPECT_EQ(Manager().OnLocalizationInitialized.Count(), listeners - 1);
-
-  ASSERT_TRUE(Load(std::nullopt));
-  EXPECT_EQ(Shown(shown), "Bonjour");
-  EXPECT_EQ(Shown(inactive), "Bonjour");
-  EXPECT_EQ(Shown(disabled), "Bonjour");
-}
-
-TEST_F(LocalizedLabelTest, ALabelAddedWithoutItsTextFindsItLater) {
-  engine::Object& object = scene.CreateObject("Late", panel);
-  LocalizedLabel& label = object.AddComponent<LocalizedLabel>("HELLO", false);
-  EXPECT_FALSE(label.textComponent);
-  auto& text = object.AddComponent<engine::ui::Text>();
-  label.SetTextFromKey();
-  EXPECT_EQ(text.text, "Bonjour");
-  EXPECT_EQ(label.textComponent.Get(), &text);
 }

@@ -11,23 +11,19 @@
 #include <vector>
 
 #include "core/ActionEvents.h"
+#include "core/AssetCache.h"
 #include "core/Config.h"
 #include "core/GameManager.h"
 #include "core/LocalSaveGame.h"
-#include "economy/StoreModalCanvas.h"
-#include "economy/StoreScreen.h"
 #include "engine/Scene.h"
-#include "onboarding/SplashCanvas.h"
-#include "player/AbsGamePlayScreen.h"
-#include "player/ChapterTitleCanvas.h"
-#include "player/StepTranscript.h"
+#include "story/AbsGamePlayScreen.h"
 #include "story/GameDataWrapper.h"
 #include "story/GameUpdateData.h"
+#include "story/StepTranscript.h"
 #include "support/Pump.h"
 #include "support/Reports.h"
 #include "support/SignedInStory.h"
 #include "testserver/TestServer.h"
-#include "ui/AssetCache.h"
 #include "ui/BackStackManager.h"
 #include "ui/MessageBoxScreen.h"
 
@@ -708,7 +704,7 @@ TEST_F(AnswersAndSavesTest, APaidAnswerIsReplayedOnlyWhenItsUnlockReplyHasNoErro
     }
     EXPECT_TRUE(after.empty()) << c.name;
     EXPECT_EQ(DescribeStep(story.inGameState, shown).substr(0, 13), "1/1/2 answers") << c.name; // the step stays
-    EXPECT_EQ(BackStackManager::Instance().HasModalOpen(), c.modal) << c.name;
+    EXPECT_EQ(screens.modalOpen, c.modal) << c.name;
     MessageBoxScreen* box = MessageBoxScreen::Instance();
     EXPECT_EQ(box->PopupState(), !c.dialog.empty()) << c.name;
     if (!c.dialog.empty()) {
@@ -722,19 +718,14 @@ TEST_F(AnswersAndSavesTest, APaidAnswerIsReplayedOnlyWhenItsUnlockReplyHasNoErro
       continue;
     }
     // The modal offers the product covering the price; buying there sends the same unlock again.
-    StoreModalCanvas* modal = StoreModalCanvas::Instance();
-    ASSERT_FALSE(modal->products.empty()) << c.name;
-    EXPECT_EQ(std::count_if(
-                  modal->products.begin(), modal->products.end(),
-                  [&](const AppData::Product& p) { return p.id == StoreScreen::Instance()->GetClosestProduct(5)->id; }),
-              1)
-        << c.name;
-    ASSERT_TRUE(modal->OnPurchaseSuccess) << c.name;
-    modal->OnPurchaseSuccess();
+    ASSERT_NE(screens.offered, nullptr) << c.name;
+    EXPECT_EQ(screens.offered, screens.GetClosestProduct(5)) << c.name;
+    ASSERT_TRUE(screens.onPurchase) << c.name;
+    screens.BuyInOffer();
     ExpectRequests(Sent(), {"PUT " + kUnlockChoice + " " + unlockBody}, c.name);
     EXPECT_EQ(screen->replays, std::vector<std::string>{"2 next paid"}) << c.name;
     EXPECT_EQ(TakeLines(), std::vector<std::string>{"1/2/1 input petname \"Biscuit\""}) << c.name;
-    BackStackManager::Instance().PopAllModals();
+    screens.CloseOffer();
   }
   EXPECT_TRUE(Reports().empty());
 }
@@ -814,11 +805,11 @@ TEST_F(AnswersAndSavesTest, OneUnlockAtATimeAndItsAnswerOnlyAtTheStepItWasBought
                 Reply::Json(ok)});
   EXPECT_EQ(Press(2), 0);
   test::RunUntilIdle(scene);
-  ASSERT_TRUE(BackStackManager::Instance().HasModalOpen());
-  BackStackManager::Instance().PopAllModals();
+  ASSERT_TRUE(screens.modalOpen);
+  screens.CloseOffer();
   story.SendAnswer(1, Show());
   Sent();
-  StoreModalCanvas::Instance()->OnPurchaseSuccess();
+  screens.BuyInOffer();
   ExpectRequests(Sent(), {}, "bought after moving on");
   EXPECT_TRUE(screen->replays.empty());
 
@@ -1011,7 +1002,7 @@ TEST_F(AnswersAndSavesTest, AWalkThroughAChapterSendsExactlyTheExpectedRequests)
       {"media bought in the modal",
        [&] {
          Data().User->HardCurrency = 60; // what the purchase brought
-         StoreModalCanvas::Instance()->OnPurchaseSuccess();
+         screens.BuyInOffer();
        },
        {},
        {"PUT " + kUnlockMedia + R"( {"token":"tok-pier"})"},
@@ -1022,7 +1013,7 @@ TEST_F(AnswersAndSavesTest, AWalkThroughAChapterSendsExactlyTheExpectedRequests)
          const AppData::Product* offered = nullptr;
          EXPECT_EQ(Press(1, &offered), 2);
          ASSERT_NE(offered, nullptr);
-         EXPECT_EQ(offered, StoreScreen::Instance()->GetClosestProduct(20));
+         EXPECT_EQ(offered, screens.GetClosestProduct(20));
          EXPECT_EQ(offered->id, 11); // 20 short of 10: the 20-diamond pack
        },
        {},
@@ -1097,7 +1088,7 @@ TEST_F(AnswersAndSavesTest, AWalkThroughAChapterSendsExactlyTheExpectedRequests)
 
   EXPECT_EQ(screen->replays, std::vector<std::string>{"2 next paid"});
   EXPECT_EQ(media, (std::vector<std::string>{pier, pier}));
-  EXPECT_TRUE(BackStackManager::Instance().HasModalOpen()); // the media modal, left open by the purchase stand-in
+  EXPECT_TRUE(screens.modalOpen); // the media modal, left open by the purchase stand-in
   EXPECT_EQ(endSaved, (std::vector<std::string>{"bonus Chapter bonus reward", "completed next \"\""}));
   EXPECT_GE(currencyEvents, 5);
   // The next chapter replaced the content, the position and the end flag; the variables came with it.
@@ -1111,9 +1102,6 @@ TEST_F(AnswersAndSavesTest, AWalkThroughAChapterSendsExactlyTheExpectedRequests)
 // ---- the next chapter ----
 
 TEST_F(AnswersAndSavesTest, TheNextChapterLoadsInPlaceWithinAFamilyAndThroughTheTitleScreenAcrossOne) {
-  GameDataWrapper& title = GameDataWrapper::Instance(); // the engine the title screen starts
-  int ready = 0;
-  ChapterTitleCanvas::OnChapterReady.Add([&] { ++ready; });
   struct Case {
     const char* mode;
     std::optional<std::string> next;
@@ -1130,33 +1118,26 @@ TEST_F(AnswersAndSavesTest, TheNextChapterLoadsInPlaceWithinAFamilyAndThroughThe
                              : c.gameType == "EVENT" ? kApi + "games/events/40/play"
                                                      : kPlay;
     server.Route("PUT", play, {Reply::Json(Fixture("walk_ferry_1.json")), Reply::Json(Fixture("walk_ferry_2.json"))});
-    BackStackManager::Instance().ReplaceAllScenes(SplashCanvas::Instance(), {});
     StartStory(40, c.gameType);
     Sent();
     TakeLines();
+    screens.Take();
     story.gameplayObj->payload->chapter->mode = c.mode;
     story.inGameState.endOfChapter = true;
-    ready = 0;
     int ok = 0;
     story.AdvanceToNextChapterImmediately([&] { ++ok; }, c.next);
-    ExpectRequests(Sent(), {"PUT " + play}, where);
     if (c.inPlace) {
+      ExpectRequests(Sent(), {"PUT " + play}, where);
       EXPECT_EQ(ok, 1) << where;
-      EXPECT_EQ(ready, 0) << where;
       EXPECT_EQ(story.gameplayObj->payload->chapter->id, 401) << where;
       EXPECT_FALSE(story.inGameState.endOfChapter) << where;
       EXPECT_EQ(story.GetGameType(), c.gameType) << where;
-      EXPECT_NE(BackStackManager::Instance().PeekScene(), ChapterTitleCanvas::Instance()) << where;
+      EXPECT_TRUE(screens.Take().empty()) << where;
     } else {
-      // The title screen got [story id, "", "0", "", game type] and started the story with them.
+      // The title screen gets [story id, "", "0", "", game type] and starts the story itself.
+      ExpectRequests(Sent(), {}, where);
       EXPECT_EQ(ok, 0) << where;
-      EXPECT_EQ(BackStackManager::Instance().PeekScene(), ChapterTitleCanvas::Instance()) << where;
-      EXPECT_EQ(ready, 1) << where;
-      EXPECT_EQ(title.GetGameID(), 40) << where;
-      EXPECT_EQ(title.restartOption, c.gameType) << where;
-      EXPECT_EQ(title.GetGameType(), c.gameType) << where;
-      ASSERT_NE(title.gameplayObj, nullptr) << where;
-      EXPECT_EQ(title.gameplayObj->payload->chapter->id, 401) << where;
+      EXPECT_EQ(screens.Take(), std::vector<std::string>{"title [40] [] [0] [] [" + c.gameType + "]"}) << where;
       EXPECT_EQ(story.gameplayObj->payload->chapter->id, 400) << where; // this engine was not reloaded
     }
   }

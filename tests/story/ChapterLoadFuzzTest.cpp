@@ -8,7 +8,6 @@
 #include <random>
 #include <string>
 
-#include "app/StartScene.h"
 #include "core/Config.h"
 #include "core/GameManager.h"
 #include "core/api/RestApi.h"
@@ -19,6 +18,7 @@
 #include "story/GameDataWrapper.h"
 #include "support/Mutate.h"
 #include "support/Pump.h"
+#include "support/StoryScene.h"
 #include "support/TempDir.h"
 #include "ui/MessageBoxScreen.h"
 
@@ -41,10 +41,11 @@ TEST(ChapterLoadFuzz, DamagedRepliesEndTheLoadWithoutACrash) {
   ScriptedTransport& transport = *owned;
   app.SetHttpClient(std::move(owned));
   engine::LogCapture log; // mismatches and soft errors by the hundred
+  test::StoryScreensDouble screens;
   engine::Scene scene;
-  ComposeStartScene(scene);
+  test::StoryScene composed(scene);
 
-  // Every other request (sign-in, reports, pictures, history) gets a plain 404.
+  // Every other request (reports, pictures, history) gets a plain 404.
   transport.ScriptPrefix("", {ScriptedTransport::Reply(404, "{}", {{"Content-Type", "application/json"}})});
   GameDataWrapper story;
   std::mt19937 random(20261226);
@@ -60,8 +61,7 @@ TEST(ChapterLoadFuzz, DamagedRepliesEndTheLoadWithoutACrash) {
                        {ScriptedTransport::Reply(200, text, {{"Content-Type", "application/json"}})});
       transport.ScriptMatching(
           [](const engine::http::Request& r) { return r.url.find("/history") != std::string::npos; },
-          {ScriptedTransport::Reply(200, test::MutateValid(original, random),
-                                    {{"Content-Type", "application/json"}})});
+          {ScriptedTransport::Reply(200, test::MutateValid(original, random), {{"Content-Type", "application/json"}})});
       int outcome = 0;
       story.StartChapter(
           0, nullptr, [&] { outcome = 1; }, nullptr, [&](int) { outcome = 2; }, true, false);

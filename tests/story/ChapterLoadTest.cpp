@@ -7,18 +7,16 @@
 #include <vector>
 
 #include "core/ActionEvents.h"
+#include "core/AssetCache.h"
 #include "core/Config.h"
 #include "core/GameManager.h"
-#include "economy/StoreScreen.h"
 #include "engine/Scene.h"
-#include "onboarding/SplashCanvas.h"
-#include "player/StepTranscript.h"
 #include "story/GameDataWrapper.h"
+#include "story/StepTranscript.h"
 #include "support/Pump.h"
 #include "support/Reports.h"
 #include "support/SignedInStory.h"
 #include "testserver/TestServer.h"
-#include "ui/AssetCache.h"
 #include "ui/BackStackManager.h"
 #include "ui/MessageBoxScreen.h"
 
@@ -158,7 +156,8 @@ TEST_F(ChapterLoadTest, EachOptionUsesItsStartEndpointAndGameType) {
   Settle();
   EXPECT_EQ(story.GetGameType(), "MATCH");
   int roomLoaded = 0;
-  story.StartRoomStory(4, nullptr, [&] { ++roomLoaded; }, nullptr);
+  story.StartRoomStory(
+      4, nullptr, [&] { ++roomLoaded; }, nullptr);
   Settle();
   EXPECT_EQ(roomLoaded, 1);
   EXPECT_EQ(story.GetGameType(), "");
@@ -179,7 +178,8 @@ TEST_F(ChapterLoadTest, RefusedStartsEndTheLoadTheWayEachRefusalAsks) {
       {"match not found", R"({"status":"OK","payload":{"message":{"code":"CHAPTERS_MATCH_NOT_FOUND"}}})", true, false,
        false, false},
       {"purchase failed", Fixture("purchase_failed.json"), false, false, true, false},
-      {"other error", R"({"status":"OK","errors":{"messages":[{"code":"CHAPTER_LOCKED"}]}})", false, true, false, false},
+      {"other error", R"({"status":"OK","errors":{"messages":[{"code":"CHAPTER_LOCKED"}]}})", false, true, false,
+       false},
       {"no chapter", R"({"status":"OK","payload":{"infos":{"id":12,"userData":{"choices":[],"chapters":[]}}}})", true,
        false, false, true},
       {"no saved progress", R"({"status":"OK","payload":{"chapter":{"id":5},"infos":{"id":12}}})", true, false, false,
@@ -187,7 +187,6 @@ TEST_F(ChapterLoadTest, RefusedStartsEndTheLoadTheWayEachRefusalAsks) {
       {"array", "[1,2]", true, false, false, true},
   };
   for (const Case& c : cases) {
-    BackStackManager::Instance().ReplaceAllScenes(SplashCanvas::Instance(), {});
     server.Route("PUT", play, {Reply::Json(c.body)});
     server.ClearRequests();
     Outcome out;
@@ -203,7 +202,11 @@ TEST_F(ChapterLoadTest, RefusedStartsEndTheLoadTheWayEachRefusalAsks) {
       box->NoClickEvent();
       Settle();
     }
-    EXPECT_EQ(BackStackManager::Instance().PeekScene() == StoreScreen::Instance(), c.bank) << c.name;
+    // A failed purchase opens the bank; the error dialog goes home on either button.
+    const std::vector<std::string> shown = c.bank          ? std::vector<std::string>{"bank"}
+                                           : c.errorDialog ? std::vector<std::string>{"home"}
+                                                           : std::vector<std::string>{};
+    EXPECT_EQ(screens.Take(), shown) << c.name;
     const auto reports = Reports();
     EXPECT_EQ(reports.size(), c.report ? 1u : 0u) << c.name;
     if (c.report && !reports.empty()) {
@@ -366,4 +369,5 @@ TEST_F(ChapterLoadTest, AChapterReplyRefreshesTheCachedMessageListsThatItCarries
   Settle();
   EXPECT_EQ(cached.matches.size(), reply.payload->screens->messages->items->matches->size());
   EXPECT_EQ(cached.topics.size(), hasTopics ? reply.payload->screens->messages->items->topics->size() : 2u);
+  EXPECT_EQ(screens.messageRefreshes, 1); // the messages list is told
 }

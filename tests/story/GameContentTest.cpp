@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ErrorReporting.h"
 #include "engine/App.h"
 #include "engine/Log.h"
 #include "engine/http/ScriptedTransport.h"
@@ -20,7 +21,6 @@
 #include "story/ReadStoryInt.h"
 #include "support/Mutate.h"
 #include "support/TempDir.h"
-#include "ui/ErrorReporting.h"
 
 using namespace fk;
 namespace gc = fk::GameContent;

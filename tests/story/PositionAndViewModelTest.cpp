@@ -7,11 +7,11 @@
 #include <utility>
 #include <vector>
 
-#include "engine/json/Json.h"
-#include "player/GamePlayScreenState.h"
-#include "story/GameContent.h"
-#include "story/InGameWrapperState.h"
 #include "engine/OrderedMap.h"
+#include "engine/json/Json.h"
+#include "story/GameContent.h"
+#include "story/GamePlayScreenState.h"
+#include "story/InGameWrapperState.h"
 
 using namespace fk;
 namespace gc = fk::GameContent;

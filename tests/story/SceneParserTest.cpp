@@ -18,19 +18,19 @@
 #include <utility>
 #include <vector>
 
+#include "core/ErrorReporting.h"
 #include "core/LocalizationManager.h"
 #include "engine/App.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/http/ScriptedTransport.h"
 #include "engine/json/Json.h"
-#include "player/GamePlayScreenState.h"
 #include "story/ContentError.h"
 #include "story/FictionAppSceneParser.h"
 #include "story/GameContent.h"
+#include "story/GamePlayScreenState.h"
 #include "story/InGameWrapperState.h"
 #include "support/TempDir.h"
-#include "ui/ErrorReporting.h"
 
 using namespace fk;
 namespace gc = fk::GameContent;

@@ -17,6 +17,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "social/CommunityScreen.h"
 #include "social/EventsPageCanvas.h"
 #include "social/HomePageCanvas.h"
 #include "social/MessageScreen.h"
@@ -24,7 +25,6 @@
 #include "support/TempDir.h"
 #include "ui/BackStackManager.h"
 #include "ui/BottomBarMenu.h"
-#include "ui/CommunityScreen.h"
 #include "ui/InfoPanel.h"
 #include "ui/LoaderLabel.h"
 #include "ui/LoadingPanel.h"
@@ -73,6 +73,13 @@ protected:
     AddScreen<ProfileScreen>("ProfileScreen");
     other = &AddScreen<OtherScreen>("OtherScreen");
     bar = &BottomBarMenu::Create(scene, &canvas);
+    bar->SetTabScreens({
+        [] { return static_cast<CustomCanvasSceneObject*>(HomePageCanvas::Instance()); },
+        [] { return static_cast<CustomCanvasSceneObject*>(EventsPageCanvas::Instance()); },
+        [] { return static_cast<CustomCanvasSceneObject*>(CommunityScreen::Instance()); },
+        [] { return static_cast<CustomCanvasSceneObject*>(MessageScreen::Instance()); },
+        [] { return static_cast<CustomCanvasSceneObject*>(ProfileScreen::Instance()); },
+    });
   }
 
   template <class T> T& AddScreen(const char* name) {

@@ -9,7 +9,6 @@
 #include "engine/Input.h"
 #include "engine/Scene.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/InputBlocker.h"
 #include "engine/ui/RectTransform.h"
 #include "support/TempDir.h"
 #include "ui/BackStackManager.h"
@@ -65,9 +64,7 @@ private:
 class NavigationTest : public ::testing::Test {
 public: // the operation table's steps reach the fixture through a reference
   NavigationTest() : app(Settings(dir)) {
-    engine::Object& blocker = scene.CreateObject("UIBlockerForScreenTransitions-Canvas");
-    blocker.AddComponent<engine::ui::InputBlocker>();
-    blocker.SetActive(false);
+    BackStackManager::CreateBlocker(scene);
     scene.CreateObject("MessageBox").AddComponent<MessageBoxScreen>();
     canvas = &scene.CreateObject("Canvas");
   }
@@ -168,14 +165,16 @@ TEST_F(NavigationTest, OperationTable) {
          t.journal.clear();
          t.Nav().ReplaceScene(t.screens["profile"], 1, {"p"});
        },
-       "home profile", {"events.close", "profile.init p"}},
+       "home profile",
+       {"events.close", "profile.init p"}},
       {"replace by the screen beneath re-uses it in place",
        [](NavigationTest& t) {
          t.Nav().PushScene(t.screens["events"], true, {});
          t.journal.clear();
          t.Nav().ReplaceScene(t.screens["home"], 1, {});
        },
-       "home", {"events.close", "home.init"}},
+       "home",
+       {"events.close", "home.init"}},
       {"replace all closes everything and initialises the new root",
        [](NavigationTest& t) {
          t.Nav().PushScene(t.screens["events"], true, {});
@@ -183,7 +182,8 @@ TEST_F(NavigationTest, OperationTable) {
          t.journal.clear();
          t.Nav().ReplaceAllScenes(t.screens["home"], {});
        },
-       "home", {"popup.close", "events.close", "home.close", "home.init"}},
+       "home",
+       {"popup.close", "events.close", "home.close", "home.init"}},
       {"modals stack over the top screen and pop top first",
        [](NavigationTest& t) {
          t.Nav().PushModal(t.screens["popup"], {});
@@ -191,7 +191,8 @@ TEST_F(NavigationTest, OperationTable) {
          t.journal.clear();
          t.Nav().PopModal(false);
        },
-       "home+popup", {"sheet.close", "home.resume", "popup.resume"}},
+       "home+popup",
+       {"sheet.close", "home.resume", "popup.resume"}},
       {"popping a screen closes its modals first",
        [](NavigationTest& t) {
          t.Nav().PushScene(t.screens["events"], true, {});
@@ -199,7 +200,8 @@ TEST_F(NavigationTest, OperationTable) {
          t.journal.clear();
          t.Nav().PopScene();
        },
-       "home", {"popup.close", "events.close", "home.resume"}},
+       "home",
+       {"popup.close", "events.close", "home.resume"}},
       {"a push pauses the covered screen's modals too, top first",
        [](NavigationTest& t) {
          t.Nav().PushModal(t.screens["popup"], {});
@@ -207,13 +209,15 @@ TEST_F(NavigationTest, OperationTable) {
          t.journal.clear();
          t.Nav().PushScene(t.screens["events"], true, {});
        },
-       "home+popup+sheet events", {"events.init", "home.pause", "sheet.pause", "popup.pause"}},
+       "home+popup+sheet events",
+       {"events.init", "home.pause", "sheet.pause", "popup.pause"}},
       {"pop modal with none open still resumes the top",
        [](NavigationTest& t) {
          t.journal.clear();
          t.Nav().PopModal(false);
        },
-       "home", {"home.resume"}},
+       "home",
+       {"home.resume"}},
   };
   for (const auto& c : cases) {
     journal.clear();

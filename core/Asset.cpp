@@ -1,4 +1,4 @@
-#include "ui/Asset.h"
+#include "core/Asset.h"
 
 #include <algorithm>
 #include <cctype>

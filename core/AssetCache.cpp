@@ -1,4 +1,4 @@
-#include "ui/AssetCache.h"
+#include "core/AssetCache.h"
 
 #include <algorithm>
 #include <chrono>
@@ -6,7 +6,10 @@
 #include <system_error>
 
 #include "core/AudioManager.h"
+#include "core/ErrorReporting.h"
 #include "core/LocalizationManager.h"
+#include "core/PlayerNotices.h"
+#include "core/Utils.h"
 #include "engine/App.h"
 #include "engine/DateTime.h"
 #include "engine/Guard.h"
@@ -19,10 +22,6 @@
 #include "engine/json/Json.h"
 #include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/Image.h"
-#include "ui/ErrorReporting.h"
-#include "ui/InfoPanel.h"
-#include "ui/MessageBoxScreen.h"
-#include "ui/Utils.h"
 
 namespace fk {
 
@@ -314,7 +313,7 @@ engine::Routine AssetCache::LoadResourceRemote(int id, std::string key, std::str
       const std::system_error failure(writeError, std::generic_category(), "cannot store " + name);
       const std::string where = "LoadResourceRemote: id=" + std::to_string(id) + ", key=" + key + ", url=" + imageUrl;
       engine::Log::Warning("AssetCache: " + where + ": " + failure.what());
-      if (auto* panel = InfoPanel::Instance()) panel->ShowException(failure, where);
+      PlayerNotices::Get().ShowException(failure, where);
       if (Utils::IsDiskFull(failure)) ShowDiskFullDialog();
     }
   } else {
@@ -351,7 +350,7 @@ void AssetCache::CancelDownloads() {
 }
 
 void AssetCache::ShowDiskFullDialog() {
-  MessageBoxScreen::ShowDialogOK(Localized("ERROR"), Localized("ERR_DISK_FULL"), nullptr);
+  PlayerNotices::Get().ShowDialogOK(Localized("ERROR"), Localized("ERR_DISK_FULL"), nullptr);
 }
 
 // ---- pictures ----

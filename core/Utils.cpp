@@ -1,4 +1,4 @@
-#include "ui/Utils.h"
+#include "core/Utils.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

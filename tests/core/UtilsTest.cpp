@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Utils.h"
 #include "engine/App.h"
 #include "engine/Object.h"
 #include "engine/Scene.h"
@@ -12,7 +13,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "support/TempDir.h"
-#include "ui/Utils.h"
 
 using namespace fk;
 

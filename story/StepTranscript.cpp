@@ -1,4 +1,4 @@
-#include "player/StepTranscript.h"
+#include "story/StepTranscript.h"
 
 #include <cstddef>
 #include <vector>

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "player/GamePlayScreenState.h"
+#include "story/GamePlayScreenState.h"
 #include "story/InGameWrapperState.h"
 
 namespace fk {

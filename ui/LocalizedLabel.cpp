@@ -1,4 +1,4 @@
-#include "core/LocalizedLabel.h"
+#include "ui/LocalizedLabel.h"
 
 #include <string_view>
 #include <vector>

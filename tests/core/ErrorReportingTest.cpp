@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/Config.h"
+#include "core/ErrorReporting.h"
 #include "core/GameManager.h"
 #include "core/LocalizationManager.h"
 #include "engine/App.h"
@@ -13,10 +14,9 @@
 #include "engine/json/Json.h"
 #include "engine/ui/Button.h"
 #include "support/Pump.h"
+#include "support/RecordedScreens.h"
 #include "support/TempDir.h"
 #include "testserver/TestServer.h"
-#include "ui/ErrorReporting.h"
-#include "ui/MessageBoxScreen.h"
 
 using namespace fk;
 using testserver::Reply;
@@ -237,8 +237,11 @@ TEST_F(ErrorReportingTest, TheThreeUnpostedReportsAreBuiltAndSendNothing) {
 }
 
 TEST_F(ErrorReportingTest, LowDiskDialogBelowTenMegabytesAndYesQuits) {
-  MessageBoxScreen& box = MessageBoxScreen::Create(scene, nullptr);
+  test::RecordedScreens screens;
   LocalizationManager::Instance().LoadDictionary(std::nullopt);
+  const std::string dialog = "dialog \"Low storage\" \"" +
+                             LocalizationManager::Instance().GetValueForKey("DISK_SPACE_ALERT_TEXT") +
+                             "\" with no [-|-]";
   constexpr std::uintmax_t kMB = 1024 * 1024;
   struct Case {
     const char* name;
@@ -254,21 +257,15 @@ TEST_F(ErrorReportingTest, LowDiskDialogBelowTenMegabytesAndYesQuits) {
   };
   for (const auto& c : cases) {
     ErrorReporting::CheckDiskIfLow(c.freeBytes);
-    EXPECT_EQ(box.PopupState(), c.dialog) << c.name;
-    if (c.dialog) {
-      EXPECT_EQ(box.txtTitle, "Low storage") << c.name;
-      EXPECT_EQ(box.txtMessage, LocalizationManager::Instance().GetValueForKey("DISK_SPACE_ALERT_TEXT")) << c.name;
-      EXPECT_TRUE(box.btnNo->GetObject().ActiveSelf()) << c.name;
-      box.NoClickEvent();
-      scene.RunFor(1);
-    }
+    EXPECT_EQ(screens.Take(), c.dialog ? std::vector<std::string>{dialog} : std::vector<std::string>{}) << c.name;
+    screens.Answer(0);
     EXPECT_FALSE(app.QuitRequested()) << c.name;
   }
   ErrorReporting::CheckDiskIfLow(9 * kMB);
-  box.YesClickEvent();
+  screens.Answer(1);
   EXPECT_TRUE(app.QuitRequested());
   // The data folder's own disk has room in the test environment: no dialog.
-  scene.RunFor(1);
+  screens.Take();
   ErrorReporting::CheckDiskIfLow();
-  EXPECT_FALSE(box.PopupState());
+  EXPECT_TRUE(screens.calls.empty());
 }

@@ -1,4 +1,4 @@
-#include "player/GamePlayScreenState.h"
+#include "story/GamePlayScreenState.h"
 
 #include <algorithm>
 #include <string_view>
@@ -19,9 +19,9 @@ GamePlayScreenState::Character GamePlayScreenState::Character::NewStatic(std::st
   return c;
 }
 
-GamePlayScreenState::Character GamePlayScreenState::Character::NewAnimated(std::string characterName, int npcId,
-                                                                           std::string animationName,
-                                                                           std::shared_ptr<const GameContent::Asset1> asset) {
+GamePlayScreenState::Character
+GamePlayScreenState::Character::NewAnimated(std::string characterName, int npcId, std::string animationName,
+                                            std::shared_ptr<const GameContent::Asset1> asset) {
   Character c;
   c.isAnimation = true;
   c.characterName = std::move(characterName);

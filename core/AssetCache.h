@@ -9,14 +9,14 @@
 #include <string_view>
 #include <vector>
 
+#include "core/ActionSet.h"
+#include "core/Asset.h"
+#include "core/LocalAsset.h"
+#include "core/SpriteCacheItem.h"
 #include "engine/Singleton.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/gfx/Texture.h"
 #include "engine/http/HttpClient.h"
-#include "ui/ActionSet.h"
-#include "ui/Asset.h"
-#include "ui/LocalAsset.h"
-#include "ui/SpriteCacheItem.h"
 
 namespace engine {
 class Routine;

@@ -34,8 +34,8 @@ public:
   public:
     bool isAnimation = false; // skeletal animation rather than a sprite
     std::string characterName;
-    int npc_id = 0;                           // index of the actor's dialog within its plan, from 0
-    std::string mediaUrl;                     // sprite: the picture's full URL; animation: the animation name
+    int npc_id = 0;       // index of the actor's dialog within its plan, from 0
+    std::string mediaUrl; // sprite: the picture's full URL; animation: the animation name
     // Animations only: the content's own record of the actor's files, shared rather than copied.
     std::shared_ptr<const GameContent::Asset1> asset;
 

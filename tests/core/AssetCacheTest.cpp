@@ -1,4 +1,4 @@
-#include "ui/AssetCache.h"
+#include "core/AssetCache.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +20,7 @@
 
 #include "core/AudioManager.h"
 #include "core/Config.h"
+#include "core/Utils.h"
 #include "engine/App.h"
 #include "engine/DateTime.h"
 #include "engine/Log.h"
@@ -36,7 +37,6 @@
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 #include "testserver/TestServer.h"
-#include "ui/Utils.h"
 
 using namespace fk;
 using testserver::Reply;

@@ -1,16 +1,16 @@
-#include "ui/ErrorReporting.h"
+#include "core/ErrorReporting.h"
 
 #include <vector>
 
 #include "core/Config.h"
 #include "core/GameManager.h"
 #include "core/LocalizationManager.h"
+#include "core/PlayerNotices.h"
 #include "core/api/RestApi.h"
 #include "engine/App.h"
 #include "engine/Log.h"
 #include "engine/fs/Files.h"
 #include "engine/json/Json.h"
-#include "ui/MessageBoxScreen.h"
 
 namespace fk {
 
@@ -46,7 +46,6 @@ std::string Redact(std::string text) {
   }
   return text;
 }
-
 
 } // namespace
 
@@ -148,10 +147,10 @@ void ErrorReporting::CheckDiskIfLow(std::optional<std::uintmax_t> freeBytes) {
   try {
     if (!freeBytes || *freeBytes / (1024 * 1024) >= kLowDiskMegabytes) return;
     LocalizationManager& texts = LocalizationManager::Instance();
-    MessageBoxScreen::ShowDialogYesNo(
+    PlayerNotices::Get().ShowDialogYesNo(
         texts.GetValueForKey("DISK_SPACE_ALERT_TITLE"), texts.GetValueForKey("DISK_SPACE_ALERT_TEXT"),
         [](int answer) {
-          if (answer == MessageBoxScreen::DIALOG_YES) engine::App::Get().Quit();
+          if (answer == PlayerNotices::DIALOG_YES) engine::App::Get().Quit();
         },
         true, "-", "-");
   } catch (const std::exception& error) {
