@@ -129,7 +129,7 @@ void LocalSaveGame::ReadLocalSaveGameAndPushToServer() {
     request.Uri = RestApi::PutAPI_PutUpdateGameData(body.data.game_id, body.data.chapters.front().chapter_id, 0);
     request.Headers = root->gameData->BuildAuthDict(false);
     request.BodyString = line;
-    ClientServerManager::SendServerCall<std::string>(
+    ClientServerManager::SendServerCallInOrder<std::string>(
         std::move(request), [line](const std::string& reply, int status) { OnPushReply(line, reply, status); },
         [] { engine::Log::Warning("@@@ LocalSaveGame: the push gave up; kept for the next push"); });
   } catch (const std::exception& e) {

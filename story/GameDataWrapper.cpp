@@ -665,7 +665,7 @@ void GameDataWrapper::SaveCurrentStateOnServer(bool refreshUI, DataSavedCallback
   request.BodyString = body;
   std::weak_ptr<bool> alive = alive_;
   const std::string savedGameType = gameType;
-  ClientServerManager::SendServerCall<std::string>(
+  ClientServerManager::SendServerCallInOrder<std::string>(
       std::move(request),
       [this, alive, body = std::move(body), refreshUI, savedGameType, onDataSaved = std::move(onDataSaved),
        passFunc = std::move(passFunc)](const std::string& text, int) {

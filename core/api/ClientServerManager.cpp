@@ -63,6 +63,32 @@ void ClientServerManager::StartSend(std::shared_ptr<Call> call, double delaySeco
   host->StartRoutine(SendAfter([call] { Send(call); }, delaySeconds));
 }
 
+void ClientServerManager::EnqueueInOrder(std::shared_ptr<Call> call) {
+  ClientServerManager* host = Instance();
+  if (!host) {
+    engine::Log::Error("@@@ ClientServerManager is missing from the scene: " + call->request.Uri + " not sent");
+    return;
+  }
+  if (host->inOrderBusy_) {
+    host->inOrderWaiting_.push_back(std::move(call));
+    return;
+  }
+  host->inOrderBusy_ = true;
+  StartSend(std::move(call), 0);
+}
+
+void ClientServerManager::Ended(const Call& call) {
+  ClientServerManager* host = Instance();
+  if (!call.inOrder || !host) return;
+  if (host->inOrderWaiting_.empty()) {
+    host->inOrderBusy_ = false;
+    return;
+  }
+  std::shared_ptr<Call> next = std::move(host->inOrderWaiting_.front());
+  host->inOrderWaiting_.pop_front();
+  StartSend(std::move(next), 0);
+}
+
 void ClientServerManager::Send(const std::shared_ptr<Call>& call) {
   const CSRequestHelper& r = call->request;
   engine::http::Request request;
@@ -111,6 +137,7 @@ void ClientServerManager::Retry(const std::shared_ptr<Call>& call, int attempt) 
 void ClientServerManager::GiveUp(Call& call) {
   ShowErrorNetwork();
   if (call.onGaveUp) engine::Guarded("request gave up", call.onGaveUp);
+  Ended(call);
 }
 
 void ClientServerManager::OnCompleted(const std::shared_ptr<Call>& call, const engine::http::Response& response) {
@@ -146,10 +173,14 @@ void ClientServerManager::OnCompleted(const std::shared_ptr<Call>& call, const e
 
   if (status == 401) {
     ActionEvents::LogoutPlayer();
+    Ended(*call);
     return;
   }
 
-  if (ParseResponseWithCallback(*call, response)) StartSend(call, Config::GetFloat("retryDelay"));
+  if (ParseResponseWithCallback(*call, response))
+    StartSend(call, Config::GetFloat("retryDelay"));
+  else
+    Ended(*call);
 }
 
 bool ClientServerManager::ParseResponseWithCallback(Call& call, const engine::http::Response& response) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -28,8 +29,7 @@ public:
 // their delays are routines on it.
 class ClientServerManager : public engine::SceneSingleton<ClientServerManager> {
 public:
-  template <class T>
-  using Handler = std::function<void(const T& reply, int status)>;
+  template <class T> using Handler = std::function<void(const T& reply, int status)>;
 
   // T is std::string (the raw body) or a reply record derived from BaseRootObject.
   // Throws RequestMethodError for a verb it does not send. `onGaveUp` runs when
@@ -37,20 +37,19 @@ public:
   // that must not wait for good, like the dictionary download, passes one).
   template <class T>
   static void SendServerCall(CSRequestHelper request, Handler<T> handler, std::function<void()> onGaveUp = {}) {
-    auto call = std::make_shared<Call>();
-    call->onGaveUp = std::move(onGaveUp);
-    call->request = std::move(request);
-    call->method = ValidateMethod(call->request.Method);
-    call->request.Method = call->method;
-    call->handle = [handler = std::move(handler)](const std::string& body, int status) {
-      if constexpr (std::is_same_v<T, std::string>) {
-        if (handler) handler(body, status);
-      } else {
-        T reply = engine::json::Read<T>(body);
-        if (handler) handler(reply, status);
-      }
-    };
-    StartSend(std::move(call), 0);
+    StartSend(MakeCall<T>(std::move(request), std::move(handler), std::move(onGaveUp)), 0);
+  }
+
+  // The same for calls that must reach the server in the order they were made
+  // (the story's progress saves): one at a time, so that an older body can
+  // never arrive after a newer one. A call made while an earlier one is under
+  // way, retries included, goes out when that one has ended, however it ended
+  // (handled, given up, refused with 401, failed in its handler).
+  template <class T>
+  static void SendServerCallInOrder(CSRequestHelper request, Handler<T> handler, std::function<void()> onGaveUp = {}) {
+    auto call = MakeCall<T>(std::move(request), std::move(handler), std::move(onGaveUp));
+    call->inOrder = true;
+    EnqueueInOrder(std::move(call));
   }
 
   // Upper-cases and checks the verb; throws RequestMethodError.
@@ -69,7 +68,26 @@ private:
     // Maps the body onto the reply type and runs the handler.
     std::function<void(const std::string& body, int status)> handle;
     std::function<void()> onGaveUp;
+    bool inOrder = false;
   };
+
+  template <class T>
+  static std::shared_ptr<Call> MakeCall(CSRequestHelper request, Handler<T> handler, std::function<void()> onGaveUp) {
+    auto call = std::make_shared<Call>();
+    call->onGaveUp = std::move(onGaveUp);
+    call->request = std::move(request);
+    call->method = ValidateMethod(call->request.Method);
+    call->request.Method = call->method;
+    call->handle = [handler = std::move(handler)](const std::string& body, int status) {
+      if constexpr (std::is_same_v<T, std::string>) {
+        if (handler) handler(body, status);
+      } else {
+        T reply = engine::json::Read<T>(body);
+        if (handler) handler(reply, status);
+      }
+    };
+    return call;
+  }
 
   static void StartSend(std::shared_ptr<Call> call, double delaySeconds);
   static void Send(const std::shared_ptr<Call>& call);
@@ -79,6 +97,13 @@ private:
   static void Retry(const std::shared_ptr<Call>& call, int attempt);
   // The banner, then the caller's give-up notification.
   static void GiveUp(Call& call);
+  static void EnqueueInOrder(std::shared_ptr<Call> call);
+  // The call is done: the next in-order call, if this was one, goes out.
+  static void Ended(const Call& call);
+
+  // In-order calls waiting behind the one under way.
+  std::deque<std::shared_ptr<Call>> inOrderWaiting_;
+  bool inOrderBusy_ = false;
 };
 
 } // namespace fk

@@ -294,6 +294,92 @@ TEST_F(PipelineTest, UnsupportedVerbsFailBeforeSending) {
   EXPECT_TRUE(server.Requests().empty());
 }
 
+// ---- calls in order (the story's progress saves) ----
+
+namespace {
+
+Reply Delayed(Reply reply, int delayMs) {
+  reply.delayMs = delayMs;
+  return reply;
+}
+
+} // namespace
+
+// Three saves made in one frame, each answered late: none leaves before the one before it is answered, so the
+// server takes them in the order they were made; a call outside the lane is not held back.
+TEST_F(PipelineTest, InOrderCallsGoOneAtATimeInTheOrderTheyWereMade) {
+  const std::string path = std::string(kBasePath) + "users/current/games/data/12/chapter/3";
+  server.Route("POST", path, {Delayed(Reply::Json("{}"), 150)});
+  server.Route("GET", "/fenkaria/native/quests", {Reply::Json("{}")});
+  std::vector<std::string> handled;
+  for (const char* body : {"first", "second", "third"}) {
+    CSRequestHelper request = Request("users/current/games/data/12/chapter/3", "POST");
+    request.BodyString = body;
+    ClientServerManager::SendServerCallInOrder<std::string>(
+        std::move(request), [&handled, body](const std::string&, int) { handled.push_back(body); });
+  }
+  Outcome other;
+  SendText(Request("quests"), other);
+  std::size_t mostAhead = 0; // requests the server has seen beyond those answered
+  bool otherWhileHeld = false;
+  ASSERT_TRUE(test::RunUntil(scene, [&] {
+    const std::size_t seen = server.RequestsTo(path).size();
+    mostAhead = std::max(mostAhead, seen - std::min(seen, handled.size()));
+    if (other.calls > 0 && handled.size() < 3) otherWhileHeld = true;
+    return handled.size() == 3;
+  }));
+  EXPECT_EQ(mostAhead, 1u);
+  EXPECT_TRUE(otherWhileHeld);
+  EXPECT_EQ(handled, (std::vector<std::string>{"first", "second", "third"}));
+  std::vector<std::string> bodies;
+  for (const auto& r : server.RequestsTo(path)) bodies.push_back(r.body);
+  EXPECT_EQ(bodies, (std::vector<std::string>{"first", "second", "third"}));
+}
+
+// However the call under way ends, the next one goes out after it, and only then.
+TEST_F(PipelineTest, TheNextInOrderCallWaitsForTheEndOfTheOneBeforeHoweverItEnds) {
+  const std::string first = std::string(kBasePath) + "users/current/games/data/12/chapter/3";
+  const std::string second = std::string(kBasePath) + "users/current/games/data/12/chapter/4";
+  struct Case {
+    const char* name;
+    std::vector<Reply> replies;
+    bool throws;
+    std::size_t firstAttempts;
+  } cases[] = {
+      {"answered after a retry", {Reply::Status(503), Reply::Json("{}")}, false, 2},
+      {"given up", {Reply::Status(503)}, false, 6},
+      {"refused with 401", {Reply::Status(401)}, false, 1},
+      {"its handler throws", {Reply::Json("{}")}, true, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.Route("POST", first, c.replies);
+    server.Route("POST", second, {Reply::Json("{}")});
+    server.ClearRequests();
+    std::vector<std::string> order;
+    CSRequestHelper a = Request("users/current/games/data/12/chapter/3", "POST");
+    CSRequestHelper b = Request("users/current/games/data/12/chapter/4", "POST");
+    ClientServerManager::SendServerCallInOrder<std::string>(
+        std::move(a),
+        [&order, throws = c.throws](const std::string&, int) {
+          order.push_back("first handled");
+          if (throws) throw std::runtime_error("the handler failed");
+        },
+        [&order] { order.push_back("first gave up"); });
+    ClientServerManager::SendServerCallInOrder<std::string>(
+        std::move(b), [&order](const std::string&, int) { order.push_back("second handled"); });
+    engine::LogCapture log;
+    test::RunUntilIdle(scene);
+    // The server saw every attempt of the first before the second (reports left out).
+    std::vector<std::string> paths = Paths();
+    ASSERT_EQ(paths.size(), c.firstAttempts + 1);
+    for (std::size_t i = 0; i + 1 < paths.size(); ++i) EXPECT_EQ(paths[i], first) << i;
+    EXPECT_EQ(paths.back(), second);
+    ASSERT_FALSE(order.empty());
+    EXPECT_EQ(order.back(), "second handled");
+  }
+}
+
 TEST_F(PipelineTest, TheHandlerRunsBeforeTheCallbacksAndAFailingCallbackDoesNotResend) {
   server.Route(
       "GET", "/fenkaria/native/quests",

@@ -659,6 +659,46 @@ TEST_F(AnswersAndSavesTest, TheLocalSaveGoesOnlyWithACleanSaveReply) {
   EXPECT_EQ(LocalSave(), newer);
 }
 
+// Saves made faster than the server answers reach it one at a time, in the order they were made; the end save,
+// made last, is the server's last write.
+TEST_F(AnswersAndSavesTest, SavesReachTheServerOneAtATimeInTheOrderTheyWereMade) {
+  server.Route("PUT", kPlay, {Reply::Json(Fixture("walk_ferry_1.json"))});
+  StartStory(40);
+  Sent();
+  Reply late = Reply::Json(kCleanSave);
+  late.delayMs = 120;
+  server.Route("POST", kSave, {late});
+  server.Route("PUT", kSave, {Reply::Json(kCleanSave)});
+  std::vector<std::string> bodies, answered;
+  const auto save = [&](bool end) {
+    bodies.push_back(Body());
+    story.SaveCurrentStateOnServer(
+        end,
+        [&, end](const SaveGameStateResponse::Payload&, const std::string&) {
+          answered.push_back(end ? "end" : "save");
+        },
+        nullptr);
+  };
+  for (int sequence : {1, 2, 3}) {
+    At(sequence, 1, 0);
+    save(false);
+  }
+  story.inGameState.endOfChapter = true;
+  save(true);
+  std::size_t mostAhead = 0; // saves the server has seen beyond those answered
+  ASSERT_TRUE(test::RunUntil(scene, [&] {
+    const std::size_t seen = server.RequestsTo(kSave).size();
+    mostAhead = std::max(mostAhead, seen - std::min(seen, answered.size()));
+    return answered.size() == 4;
+  }));
+  EXPECT_EQ(mostAhead, 1u);
+  EXPECT_EQ(answered, (std::vector<std::string>{"save", "save", "save", "end"}));
+  const auto sent = server.RequestsTo(kSave);
+  ASSERT_EQ(sent.size(), 4u);
+  for (std::size_t i = 0; i < sent.size(); ++i) EXPECT_EQ(sent[i].body, bodies[i]) << i;
+  EXPECT_EQ(sent.back().method, "PUT");
+}
+
 // ---- paid answers ----
 
 TEST_F(AnswersAndSavesTest, APaidAnswerIsReplayedOnlyWhenItsUnlockReplyHasNoErrors) {
