@@ -132,9 +132,9 @@ void StoryDriver::OnEndSaved(const SaveGameStateResponse::Payload& payload) {
   Say(std::string("end saved: completed ") + (payload.is_completed ? "yes" : "no") + ", next chapter " +
       (payload.is_next_chapter ? "yes" : "no"));
   if (!payload.is_completed) {
-    // The chapter goes on: the step is played as a normal one.
-    step_.endOfChapter_Completed = false;
-    return Play();
+    // The end step is shown again and saves again only on the player's tap, which a script does not give: the
+    // driver stops rather than tapping it over and over.
+    return Stop("the server has not completed the chapter: the end step waits for the player");
   }
   if (!payload.is_next_chapter) return Stop("the end");
   GameDataWrapper& story = GameDataWrapper::Instance();

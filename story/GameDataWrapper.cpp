@@ -34,6 +34,21 @@ struct GameDataWrapper::Load {
 
 namespace {
 
+// What an end save's reply must hold to say anything: a payload whose is_completed is a boolean.
+struct EndSaveAnswer {
+  struct Payload {
+    std::optional<bool> is_completed;
+    template <class V> void Fields(V& v) { v("is_completed", is_completed); }
+  };
+  std::optional<Payload> payload;
+  template <class V> void Fields(V& v) { v("payload", payload); }
+};
+
+bool SaysWhetherCompleted(const std::string& reply) {
+  const auto answer = engine::json::Read<EndSaveAnswer>(reply);
+  return answer.payload && answer.payload->is_completed;
+}
+
 constexpr const char* kSelectedAvatar = "selectedAvatar";
 constexpr const char* kNumberOfTaps = "numberOfTaps";
 constexpr const char* kUserName = "username";
@@ -665,16 +680,17 @@ void GameDataWrapper::SaveCurrentStateOnServer(bool refreshUI, DataSavedCallback
   request.BodyString = body;
   std::weak_ptr<bool> alive = alive_;
   const std::string savedGameType = gameType;
+  const bool endSave = inGameState.endOfChapter;
   ClientServerManager::SendServerCallInOrder<std::string>(
       std::move(request),
-      [this, alive, body = std::move(body), refreshUI, savedGameType, onDataSaved = std::move(onDataSaved),
+      [this, alive, body = std::move(body), refreshUI, endSave, savedGameType, onDataSaved = std::move(onDataSaved),
        passFunc = std::move(passFunc)](const std::string& text, int) {
         if (alive.expired()) return;
-        OnSaved(body, text, refreshUI, savedGameType, onDataSaved, passFunc);
+        OnSaved(body, text, refreshUI, endSave, savedGameType, onDataSaved, passFunc);
       });
 }
 
-void GameDataWrapper::OnSaved(const std::string& sent, const std::string& text, bool refreshUI,
+void GameDataWrapper::OnSaved(const std::string& sent, const std::string& text, bool refreshUI, bool endSave,
                               const std::string& savedGameType, const DataSavedCallback& onDataSaved,
                               const PassCallback& passFunc) {
   try {
@@ -682,6 +698,12 @@ void GameDataWrapper::OnSaved(const std::string& sent, const std::string& text, 
     if (GameManager::Response_HasErrors(reply)) {
       // The server did not store the progress: the local save stays for the next push.
       ErrorReporting::Send("SaveGameResponse error messages non zero: " + ErrorReporting::CutReply(text));
+      return;
+    }
+    // Without a readable answer the end save is not known to be stored (it is not "not completed" either): the
+    // local save stays and nothing is told, so nothing saves again by itself.
+    if (endSave && !SaysWhetherCompleted(text)) {
+      ErrorReporting::Send("SaveGameResponse without a readable end: " + ErrorReporting::CutReply(text));
       return;
     }
     // An answer made while this save was under way wrote a newer local save: that one stays.

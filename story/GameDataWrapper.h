@@ -121,8 +121,9 @@ private:
   bool ProcessDisplayOnClickActions(const GameContent::Display& display);
   // The step at the position, the local save, then the caller.
   void NextStep(AnswerCallback onAnswerReceived);
-  void OnSaved(const std::string& sent, const std::string& text, bool refreshUI, const std::string& savedGameType,
-               const DataSavedCallback& onDataSaved, const PassCallback& passFunc);
+  // endSave: the body ended the chapter, so the reply must say whether the chapter is completed.
+  void OnSaved(const std::string& sent, const std::string& text, bool refreshUI, bool endSave,
+               const std::string& savedGameType, const DataSavedCallback& onDataSaved, const PassCallback& passFunc);
   void SendPurchaseInfo(int cost, int choice, int answerSelected);
   void OnChoiceUnlocked(const ChapterChoicePurchasedResponse::RootObject& reply, const PendingUnlock& pending, int cost,
                         int choice, int answerSelected);

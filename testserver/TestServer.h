@@ -43,6 +43,10 @@ struct Reply {
   }
   static Reply Status(int status) { return Reply{status, "{}", Fault::None, 0, {}, {}}; }
   static Reply WithFault(Fault fault) { return Reply{200, "{}", fault, 0, {}, {}}; }
+  // A redirect (301, 302, 303, 307, 308) to `location`.
+  static Reply Redirect(int status, std::string location) {
+    return Reply{status, "{}", Fault::None, 0, {{"Location", std::move(location)}}, {}};
+  }
 };
 
 // The project's own game server: real HTTP on 127.0.0.1, on a free port the OS

@@ -15,6 +15,8 @@ namespace engine::http {
 
 namespace {
 
+constexpr long kMaxRedirects = 5;
+
 void InitCurlOnce() {
   static std::once_flag once;
   // Global clean-up is left to process exit: other clients may still be alive.
@@ -43,6 +45,8 @@ struct CurlHttpClient::Transfer {
   CURL* easy = nullptr;
   curl_slist* headerList = nullptr;
   Request request; // owns the body curl sends from
+  bool hasBody = false;
+  int redirects = 0; // followed by hand: those of requests with a body
   Completion completion;
   Response response;
   char errorBuffer[CURL_ERROR_SIZE] = {};
@@ -123,8 +127,11 @@ RequestId CurlHttpClient::Send(Request request, Completion completion) {
   curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+  const bool bodyless = req.method == "GET" || req.method == "HEAD" || req.method.empty();
+  transfer->hasBody = !bodyless;
+  // curl would follow a 301, 302 or 303 of a request with a body as a GET without it: those follow by hand.
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, bodyless ? 1L : 0L);
+  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
   curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, options_.lowSpeedLimitBytesPerSecond);
   curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, options_.lowSpeedTimeSeconds);
   if (req.connectTimeoutSeconds > 0)
@@ -135,7 +142,6 @@ RequestId CurlHttpClient::Send(Request request, Completion completion) {
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
 
-  const bool bodyless = req.method == "GET" || req.method == "HEAD" || req.method.empty();
   if (req.method == "GET" || req.method.empty()) {
     curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
   } else if (req.method == "HEAD") {
@@ -207,6 +213,42 @@ void CurlHttpClient::Finish(Transfer& transfer, int result) {
   }
 }
 
+bool CurlHttpClient::Redirect(Transfer& transfer) {
+  Response& response = transfer.response;
+  if (!transfer.hasBody || response.error || response.status < 300 || response.status > 399) return false;
+  const int status = response.status;
+  const char* location = nullptr;
+  curl_easy_getinfo(transfer.easy, CURLINFO_REDIRECT_URL, &location);
+  if (!location) return false; // a 3xx without a place to go is the answer
+  if (status != 307 && status != 308) {
+    response.error = true;
+    response.errorMessage = "redirect " + std::to_string(status) + " not followed: it would drop the request's body";
+    return false;
+  }
+  const std::string_view target(location);
+  if (!target.starts_with("http://") && !target.starts_with("https://")) {
+    response.error = true;
+    response.errorMessage = "redirect to a scheme other than http or https not followed";
+    return false;
+  }
+  if (transfer.redirects >= kMaxRedirects) {
+    response.error = true;
+    response.errorMessage = "too many redirects";
+    return false;
+  }
+  ++transfer.redirects;
+  curl_multi_remove_handle(multi_, transfer.easy);
+  curl_easy_setopt(transfer.easy, CURLOPT_URL, location); // curl copies the text
+  transfer.response = Response{};
+  transfer.errorBuffer[0] = '\0';
+  if (curl_multi_add_handle(multi_, transfer.easy) != CURLM_OK) {
+    transfer.response.error = true;
+    transfer.response.errorMessage = "could not follow the redirect";
+    return false;
+  }
+  return true;
+}
+
 void CurlHttpClient::Pump() {
   if (pumping_ || !multi_) return; // a completion pumping again would run completions twice
   pumping_ = true;
@@ -225,6 +267,7 @@ void CurlHttpClient::Pump() {
     auto it = transfers_.find(transfer->id);
     if (it == transfers_.end()) continue;
     Finish(*transfer, result);
+    if (Redirect(*transfer)) continue;
     curl_multi_remove_handle(multi_, easy);
     std::unique_ptr<Transfer> owned = std::move(it->second);
     transfers_.erase(it);

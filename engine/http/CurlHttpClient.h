@@ -15,7 +15,10 @@ namespace engine::http {
 // - TLS peer and host verification always on; there is no way to turn it off.
 // - Only http and https, for the first URL and for redirects.
 // - Redirects are followed, at most 5; the response is the final one (its
-//   status, headers and body only). A sixth redirect is an error.
+//   status, headers and body only). A sixth redirect is an error. A request
+//   with a body (every verb but GET and HEAD) follows only 307 and 308, which
+//   keep its verb and body; a 301, 302 or 303, which would turn it into a GET
+//   without its body, is an error (the body never reached the server).
 // - No cookie engine, no cache, no HSTS or alt-svc files.
 // - Compressed replies (gzip, deflate, br, ...) are asked for and decoded.
 // - Stall limit: a transfer moving less than 1 byte/s for 60 s in a row fails
@@ -57,6 +60,9 @@ private:
   };
 
   void Finish(Transfer& transfer, int result);
+  // A request with a body answered 307 or 308 goes again to the new place,
+  // with its verb and body; returns whether it did.
+  bool Redirect(Transfer& transfer);
   void Fail(RequestId id, Completion completion, std::string message);
 
   Options options_;

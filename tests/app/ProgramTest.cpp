@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "support/TempDir.h"
 #include "testserver/TestServer.h"
+
+using testserver::Reply;
 
 namespace {
 
@@ -89,8 +92,8 @@ TEST(Program, LoadsAChapterFromTheServerAndPrintsItsFirstStep) {
   testserver::TestServer server(FK_TESTSERVER_CONTENT);
   server.Start();
   test::TempDir dir;
-  ProgramRun run = Fenkaria("--seconds 2 --data-dir " + dir.Path().string() + " --server " + server.BaseUrl() +
-                            " --chapter 12");
+  ProgramRun run =
+      Fenkaria("--seconds 2 --data-dir " + dir.Path().string() + " --server " + server.BaseUrl() + " --chapter 12");
   EXPECT_EQ(run.status, 0) << run.output;
   for (const char* line : {
            "story: chapter 120 \"keeper-1\" of \"The Lighthouse Keeper\" (story 12), price 0",
@@ -137,8 +140,7 @@ TEST(Program, PlaysTheDemoChapterToItsEndWithAScriptedPaidAnswer) {
   ASSERT_EQ(unlocks.size(), 1u);
   EXPECT_EQ(unlocks[0].method, "PUT");
   EXPECT_EQ(unlocks[0].body, R"({"chapter":"keeper-1","sequence":1,"plan":1,"choice":3,"price":10})");
-  // The new sequence's save at its first line, then the end save at the last line, completed. Both are sent within
-  // a frame on connections of their own: they may reach the server in either order.
+  // The new sequence's save at its first line, then the end save at the last line, completed, in that order.
   const auto saves = server.RequestsTo(api + "users/current/games/data/12/chapter/120");
   auto body = [](int dialog, int completed) {
     return R"({"data":{"game_id":12,"inputs":{"username":"Mara","courage":"1"},)"
@@ -149,11 +151,45 @@ TEST(Program, PlaysTheDemoChapterToItsEndWithAScriptedPaidAnswer) {
   };
   std::vector<std::string> sent;
   for (const auto& save : saves) sent.push_back(save.method + " " + save.target + " " + save.body);
-  std::sort(sent.begin(), sent.end());
-  EXPECT_EQ(sent, (std::vector<std::string>{
-                      "POST " + api + "users/current/games/data/12/chapter/120?leave=0 " + body(0, 0),
-                      "PUT " + api + "users/current/games/data/12/chapter/120?leave=1 " + body(1, 1)}));
+  EXPECT_EQ(sent,
+            (std::vector<std::string>{"POST " + api + "users/current/games/data/12/chapter/120?leave=0 " + body(0, 0),
+                                      "PUT " + api + "users/current/games/data/12/chapter/120?leave=1 " + body(1, 1)}));
   EXPECT_TRUE(server.RequestsTo(api + "logs/track/critical").empty()) << run.output;
+}
+
+// The end save's reply decides what follows; one that says nothing readable is a failed save, and one that says
+// "not completed" leaves the end step to the player: either way the end is saved once, not over and over.
+TEST(Program, AnEndSaveReplyThatDoesNotCompleteTheChapterSavesOnce) {
+  const std::string save = "/fenkaria/native/users/current/games/data/12/chapter/120";
+  struct Case {
+    const char* name;
+    std::string reply;
+    const char* says;
+    bool localSaveKept;
+  } cases[] = {
+      {"no payload", R"({"status":"OK","errors":{"messages":[]},"payload":null})", nullptr, true},
+      {"a completion that is not a boolean",
+       R"({"status":"OK","errors":{"messages":[]},"payload":{"is_completed":"1"}})", nullptr, true},
+      {"not completed", R"({"status":"OK","errors":{"messages":[]},"payload":{"is_completed":false}})",
+       "story: the server has not completed the chapter: the end step waits for the player", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testserver::TestServer server(FK_TESTSERVER_CONTENT);
+    server.Route("PUT", save, {Reply::Json(c.reply)});
+    server.Start();
+    test::TempDir dir;
+    ProgramRun run = Fenkaria("--seconds 3 --data-dir " + dir.Path().string() + " --server " + server.BaseUrl() +
+                              " --chapter 12 --answers 1");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("story: step 2/1/1 end"), std::string::npos) << run.output;
+    std::size_t ends = 0;
+    for (const auto& r : server.RequestsTo(save)) ends += r.method == "PUT";
+    EXPECT_EQ(ends, 1u) << run.output;
+    EXPECT_EQ(run.output.find("end saved: completed yes"), std::string::npos) << run.output;
+    if (c.says) EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+    EXPECT_EQ(std::filesystem::exists(dir.Path() / "res2" / "localsavegame"), c.localSaveKept) << run.output;
+  }
 }
 
 TEST(Program, AnAnswersFileThatCannotBeReadIsAUsageError) {

@@ -269,6 +269,53 @@ TEST_F(HttpClientTest, RedirectsAreFollowedUpToFiveOverHttpOnly) {
   EXPECT_TRUE(out.body.empty() || out.body == "{}");
 }
 
+// A request with a body follows only the redirects that keep its verb and body; the others would send it on
+// as a GET without it, so they fail and the caller's retry rules apply.
+TEST_F(HttpClientTest, ARequestWithABodyFollowsOnlyRedirectsThatKeepIt) {
+  server.Route("POST", "/saved", {Reply::Json(R"({"saved":1})")});
+  server.Route("PUT", "/saved", {Reply::Json(R"({"saved":1})")});
+  server.Route("GET", "/saved", {Reply::Json(R"({"saved":0})")});
+  struct Case {
+    const char* method;
+    int status;
+    bool followed;
+  } cases[] = {
+      {"POST", 301, false}, {"POST", 302, false}, {"POST", 303, false}, {"POST", 307, true},
+      {"POST", 308, true},  {"PUT", 302, false},  {"PUT", 307, true},   {"DELETE", 303, false},
+  };
+  for (const Case& c : cases) {
+    const std::string where = std::string(c.method) + " " + std::to_string(c.status);
+    server.Route(c.method, "/save", {Reply::Redirect(c.status, "/saved")});
+    server.ClearRequests();
+    Request request = Req(Url("/save"), c.method);
+    request.body = R"({"data":{"game_id":12}})";
+    const Response response = Fetch(std::move(request));
+    const auto arrived = server.RequestsTo("/saved");
+    if (c.followed) {
+      EXPECT_FALSE(response.error) << where << ": " << response.errorMessage;
+      EXPECT_EQ(response.status, 200) << where;
+      EXPECT_EQ(response.body, R"({"saved":1})") << where;
+      ASSERT_EQ(arrived.size(), 1u) << where;
+      EXPECT_EQ(arrived[0].method, c.method) << where;
+      EXPECT_EQ(arrived[0].body, R"({"data":{"game_id":12}})") << where;
+    } else {
+      EXPECT_TRUE(response.error) << where;
+      EXPECT_NE(response.errorMessage.find("redirect"), std::string::npos) << where;
+      EXPECT_TRUE(arrived.empty()) << where; // nothing went on without its body
+    }
+  }
+  // Five redirects kept, the sixth refused, as for every request.
+  server.Route("POST", "/loop", {Reply::Redirect(307, "/loop")});
+  Request looping = Req(Url("/loop"), "POST");
+  looping.body = "x";
+  EXPECT_TRUE(Fetch(std::move(looping)).error);
+  EXPECT_EQ(server.RequestsTo("/loop").size(), 6u);
+  server.Route("POST", "/out", {Reply::Redirect(307, "ftp://127.0.0.1/x")});
+  Request out = Req(Url("/out"), "POST");
+  out.body = "x";
+  EXPECT_TRUE(Fetch(std::move(out)).error);
+}
+
 TEST_F(HttpClientTest, CompressedRepliesAreDecoded) {
   // gzip of {"zipped":true}
   const std::string gzip("\x1f\x8b\x08\x00\x00\x00\x00\x00\x02\x03\xab\x56\xaa\xca\x2c\x28\x48\x4d\x51\xb2\x2a\x29"

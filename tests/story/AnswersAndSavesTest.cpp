@@ -699,6 +699,33 @@ TEST_F(AnswersAndSavesTest, SavesReachTheServerOneAtATimeInTheOrderTheyWereMade)
   EXPECT_EQ(sent.back().method, "PUT");
 }
 
+// A save endpoint that redirects the way a body would be dropped has not stored anything: the save fails as any
+// failed attempt does (retried, given up), no end is reported and the local save stays.
+TEST_F(AnswersAndSavesTest, ASaveRedirectedWithoutItsBodyIsAFailedSave) {
+  server.Route("PUT", kPlay, {Reply::Json(Fixture("walk_ferry_1.json"))});
+  StartStory(40);
+  Sent();
+  Tap(); // writes the local save
+  ASSERT_TRUE(LocalSaveExists());
+  const std::string elsewhere = kApi + "moved";
+  server.Route("GET", elsewhere, {Reply::Json(kCleanSave)});
+  for (const char* method : {"POST", "PUT"}) {
+    server.Route(method, kSave, {Reply::Redirect(302, elsewhere)});
+    server.ClearRequests();
+    story.inGameState.endOfChapter = std::string(method) == "PUT";
+    int saved = 0;
+    story.SaveCurrentStateOnServer(
+        story.inGameState.endOfChapter, [&](const SaveGameStateResponse::Payload&, const std::string&) { ++saved; },
+        nullptr);
+    test::RunUntilIdle(scene);
+    EXPECT_EQ(saved, 0) << method;
+    EXPECT_EQ(server.RequestsTo(kSave).size(), 6u) << method; // the attempt and its five retries
+    EXPECT_TRUE(server.RequestsTo(elsewhere).empty()) << method;
+    EXPECT_TRUE(LocalSaveExists()) << method;
+  }
+  Reports();
+}
+
 // ---- paid answers ----
 
 TEST_F(AnswersAndSavesTest, APaidAnswerIsReplayedOnlyWhenItsUnlockReplyHasNoErrors) {
