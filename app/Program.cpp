@@ -15,6 +15,7 @@
 #include "app/StoryDriver.h"
 #include "core/Config.h"
 #include "engine/App.h"
+#include "engine/FramePacer.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -26,8 +27,10 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: fenkaria [options]\n"
-    "  --seconds S      run S seconds of game time (default 5)\n"
+    "  --seconds S      run S seconds (default 5)\n"
     "  --frames N       run N frames instead\n"
+    "  --fast           virtual time: frames back to back, as fast as they run (for transcripts\n"
+    "                   against the bundled test server; not for a server you do not own)\n"
     "  --data-dir DIR   the app data folder (default: the XDG data home's fenkaria folder)\n"
     "  --package-dir D  the read-only package folder (default: the source tree's package folder)\n"
     "  --server URL     the game server for this run, e.g. http://127.0.0.1:8080\n"
@@ -49,6 +52,7 @@ struct ScriptedInput {
 struct Options {
   double seconds = 5;
   long frames = -1;
+  bool fast = false;
   std::string dataDir;
   std::string packageDir = FK_DEFAULT_PACKAGE_DIR;
   std::string server;
@@ -69,8 +73,7 @@ void AddAnswers(std::string_view text, char separator, std::vector<std::string>&
   }
 }
 
-template <class T>
-bool ParseNumber(std::string_view text, T& out) {
+template <class T> bool ParseNumber(std::string_view text, T& out) {
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
   return error == std::errc() && end == text.data() + text.size();
 }
@@ -95,6 +98,10 @@ int ParseOptions(int argc, char** argv, Options& options) {
     if (flag == "--help" || flag == "-h") {
       std::fputs(kUsage, stdout);
       return 1;
+    }
+    if (flag == "--fast") {
+      options.fast = true;
+      continue;
     }
     if (i + 1 >= argc) {
       std::fprintf(stderr, "fenkaria: %s needs a value\n%s", argv[i], kUsage);
@@ -182,14 +189,25 @@ int RunProgram(int argc, char** argv) {
   engine::Log::Info("fenkaria: data folder " + app.DataDir().string() + ", server " + Config::GetString("apiUrlBase"));
   ComposeStartScene(scene);
   scene.CreateObject("StoryDriver").AddComponent<StoryDriver>().Configure({options.chapter, options.answers});
-  const double step = 1.0 / scene.TargetFrameRate();
-  long frames = options.frames >= 0 ? options.frames : std::lround(options.seconds * scene.TargetFrameRate());
-  for (long i = 0; i < frames && !app.QuitRequested(); ++i) {
-    DeliverInputs(scene, options.inputs);
-    // Game time is virtual: while requests are out, a frame waits (briefly) for
-    // the network rather than racing ahead of it.
-    if (auto* http = app.HttpClientIfCreated(); http && http->InFlight() > 0) http->WaitForActivity(10);
-    scene.Tick(step);
+  if (options.fast) {
+    // Virtual time: frames back to back; while requests are out a frame waits
+    // (briefly) for the network rather than racing ahead of it.
+    const double step = 1.0 / scene.TargetFrameRate();
+    long frames = options.frames >= 0 ? options.frames : std::lround(options.seconds * scene.TargetFrameRate());
+    for (long i = 0; i < frames && !app.QuitRequested(); ++i) {
+      DeliverInputs(scene, options.inputs);
+      if (auto* http = app.HttpClientIfCreated(); http && http->InFlight() > 0) http->WaitForActivity(10);
+      scene.Tick(step);
+    }
+  } else {
+    // The wall clock: timers, retry delays and banners take the time they say.
+    engine::FramePacer pacer(scene.TargetFrameRate());
+    for (long i = 0; !app.QuitRequested(); ++i) {
+      if (options.frames >= 0 ? i >= options.frames : pacer.Elapsed() >= options.seconds) break;
+      DeliverInputs(scene, options.inputs);
+      scene.Tick(pacer.NextStep());
+      pacer.WaitForNextFrame(app.HttpClientIfCreated());
+    }
   }
   engine::Log::Info(app.QuitRequested() ? "fenkaria: quit requested" : "fenkaria: stopped");
   engine::Log::SetSink(std::move(previousSink));

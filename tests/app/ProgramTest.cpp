@@ -3,8 +3,12 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -72,7 +76,7 @@ TEST(Program, RejectsBadOptions) {
 TEST(Program, ScriptedInputsReachTheScreensThroughTheHitTest) {
   test::TempDir dir;
   // No server answers here: the boot's sign-in retries, the navigation works regardless.
-  ProgramRun run = Fenkaria("--seconds 3 --data-dir " + dir.Path().string() +
+  ProgramRun run = Fenkaria("--fast --seconds 3 --data-dir " + dir.Path().string() +
                             " --server http://127.0.0.1:9 --at 0.5:back --at 1:click:/Canvas/MessageBox/Panel/NoButton"
                             " --at 1.5:back --at 2:click:/Canvas/MessageBox/Panel/YesButton --at 2.5:click:/Nowhere");
   EXPECT_EQ(run.status, 0) << run.output;
@@ -92,8 +96,8 @@ TEST(Program, LoadsAChapterFromTheServerAndPrintsItsFirstStep) {
   testserver::TestServer server(FK_TESTSERVER_CONTENT);
   server.Start();
   test::TempDir dir;
-  ProgramRun run =
-      Fenkaria("--seconds 2 --data-dir " + dir.Path().string() + " --server " + server.BaseUrl() + " --chapter 12");
+  ProgramRun run = Fenkaria("--fast --seconds 2 --data-dir " + dir.Path().string() + " --server " + server.BaseUrl() +
+                            " --chapter 12");
   EXPECT_EQ(run.status, 0) << run.output;
   for (const char* line : {
            "story: chapter 120 \"keeper-1\" of \"The Lighthouse Keeper\" (story 12), price 0",
@@ -110,7 +114,7 @@ TEST(Program, PlaysTheDemoChapterToItsEndWithAScriptedPaidAnswer) {
   testserver::TestServer server(FK_TESTSERVER_CONTENT);
   server.Start();
   test::TempDir dir;
-  ProgramRun run = Fenkaria("--seconds 3 --data-dir " + dir.Path().string() + " --server " + server.BaseUrl() +
+  ProgramRun run = Fenkaria("--fast --seconds 3 --data-dir " + dir.Path().string() + " --server " + server.BaseUrl() +
                             " --chapter 12 --answers 3");
   EXPECT_EQ(run.status, 0) << run.output;
   // In this order, each once.
@@ -179,7 +183,7 @@ TEST(Program, AnEndSaveReplyThatDoesNotCompleteTheChapterSavesOnce) {
     server.Route("PUT", save, {Reply::Json(c.reply)});
     server.Start();
     test::TempDir dir;
-    ProgramRun run = Fenkaria("--seconds 3 --data-dir " + dir.Path().string() + " --server " + server.BaseUrl() +
+    ProgramRun run = Fenkaria("--fast --seconds 3 --data-dir " + dir.Path().string() + " --server " + server.BaseUrl() +
                               " --chapter 12 --answers 1");
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("story: step 2/1/1 end"), std::string::npos) << run.output;
@@ -190,6 +194,54 @@ TEST(Program, AnEndSaveReplyThatDoesNotCompleteTheChapterSavesOnce) {
     if (c.says) EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
     EXPECT_EQ(std::filesystem::exists(dir.Path() / "res2" / "localsavegame"), c.localSaveKept) << run.output;
   }
+}
+
+// On the wall clock a failing chapter start waits the retry delay between its sends, and the run lasts the seconds
+// it was given. (Real time: about 12 s.)
+TEST(Program, KeepsTheWallClockRetriesWaitTheirDelayAndTheRunLastsItsSeconds) {
+  testserver::TestServer server(FK_TESTSERVER_CONTENT);
+  const std::string play = "/fenkaria/native/games/12/play";
+  const auto content = [](const std::string& path) {
+    std::ifstream in(std::string(FK_TESTSERVER_CONTENT) + path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  const std::string chapter = content("/fenkaria/native/games/12/play.json");
+  // The sample account without its fallback hosts (they are not on this machine): every retry comes here.
+  std::string join = content("/fenkaria/native/auth/join.json");
+  const std::size_t fallback = join.find("\"fallback\": {\"api\": [");
+  ASSERT_NE(fallback, std::string::npos);
+  join.replace(fallback, join.find("]}", fallback) + 2 - fallback, "\"fallback\": {\"api\": []}");
+  server.Route("POST", "/fenkaria/native/auth/join", {Reply::Json(join)});
+  server.Start();
+  std::vector<std::chrono::steady_clock::time_point> sends;
+  std::mutex lock;
+  server.Route("PUT", play, [&](const testserver::RecordedRequest& request) {
+    {
+      std::lock_guard<std::mutex> guard(lock);
+      sends.push_back(std::chrono::steady_clock::now());
+    }
+    if (request.attempt < 2) return Reply::Status(503);
+    std::string text = chapter;
+    for (std::size_t at = text.find("{{server}}"); at != std::string::npos; at = text.find("{{server}}", at))
+      text.replace(at, 10, server.BaseUrl());
+    return Reply::Json(text);
+  });
+  test::TempDir dir;
+  const auto start = std::chrono::steady_clock::now();
+  ProgramRun run =
+      Fenkaria("--seconds 12 --data-dir " + dir.Path().string() + " --server " + server.BaseUrl() + " --chapter 12");
+  const double lasted = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_GE(lasted, 12.0);
+  EXPECT_LT(lasted, 16.0);
+  std::lock_guard<std::mutex> guard(lock);
+  ASSERT_EQ(sends.size(), 3u) << run.output;
+  for (std::size_t i = 1; i < sends.size(); ++i) {
+    const double apart = std::chrono::duration<double>(sends[i] - sends[i - 1]).count();
+    EXPECT_GE(apart, 4.9) << i;
+    EXPECT_LT(apart, 6.5) << i;
+  }
+  EXPECT_NE(run.output.find("story: ready"), std::string::npos) << run.output;
 }
 
 TEST(Program, AnAnswersFileThatCannotBeReadIsAUsageError) {
