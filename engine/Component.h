@@ -72,6 +72,7 @@ private:
   bool awoken_ = false;
   bool started_ = false;
   bool enabledState_ = false; // OnEnable called, OnDisable not since
+  bool destroying_ = false;   // its destroy hooks have started: a second destroy is a no-op
 };
 
 } // namespace engine

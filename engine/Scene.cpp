@@ -84,13 +84,23 @@ void Scene::Destroy(Object& object) {
 
 void Scene::MarkDestroyed(Object& object) {
   *object.token_ = false;
-  for (auto& c : object.components_)
-    if (c->IsAlive()) DestroyComponentNow(*c);
-  for (auto& child : object.children_)
-    if (child->IsAlive()) MarkDestroyed(*child);
+  // The hooks may add components, destroy some or move children away: walk
+  // what was there when the destroy began, checking each before its turn.
+  std::vector<Ref<Component>> components;
+  components.reserve(object.components_.size());
+  for (auto& c : object.components_) components.emplace_back(c.get());
+  for (auto& ref : components)
+    if (Component* c = ref.Get()) DestroyComponentNow(*c);
+  std::vector<Ref<Object>> children;
+  children.reserve(object.children_.size());
+  for (auto& child : object.children_) children.emplace_back(child.get());
+  for (auto& ref : children)
+    if (Object* child = ref.Get(); child && child->parent_ == &object) MarkDestroyed(*child);
 }
 
 void Scene::DestroyComponentNow(Component& c) {
+  if (c.destroying_) return;
+  c.destroying_ = true;
   if (c.enabledState_) {
     c.enabledState_ = false;
     Guarded("OnDisable", [&] { c.OnDisable(); });
@@ -102,18 +112,15 @@ void Scene::DestroyComponentNow(Component& c) {
 }
 
 void Scene::Destroy(Component& component) {
-  if (!component.IsAlive()) return;
+  if (!component.IsAlive() || component.destroying_) return;
   Object& owner = component.GetObject();
+  DestroyComponentNow(component);
+  // The hooks may have added or destroyed components: find it again before moving it out.
   auto it =
       std::find_if(owner.components_.begin(), owner.components_.end(), [&](auto& c) { return c.get() == &component; });
-  DestroyComponentNow(component);
-  if (it != owner.components_.end()) {
-    // The hooks may have added components; find it again before moving it out.
-    it = std::find_if(owner.components_.begin(), owner.components_.end(),
-                      [&](auto& c) { return c.get() == &component; });
-    destroyedComponents_.push_back(std::move(*it));
-    owner.components_.erase(it);
-  }
+  if (it == owner.components_.end()) return;
+  destroyedComponents_.push_back(std::move(*it));
+  owner.components_.erase(it);
 }
 
 Object* Scene::Find(std::string_view path) const {

@@ -30,24 +30,26 @@ void SplashCanvas::AuthUser() {
   request.Uri = RestApi::PostAPI_Auth();
   request.Method = "POST";
   request.BodyString = engine::json::Write(body);
-  ClientServerManager::SendServerCall<std::string>(std::move(request), [](const std::string& text, int) {
-    auto reply = engine::json::Read<AppData::RootObject>(text);
-    GameManager* root = GameManager::Instance();
-    if (!root) return;
-    if (!reply.payload.config.app.update || Config::IS_DEV_MODE()) {
-      root->gameData->CacheAppData(&reply);
-      const auto& user = reply.payload.user;
-      root->RefreshUserData(user ? &*user : nullptr, reply.payload.token);
-      if (root->localSaveGame) root->localSaveGame->ReadLocalSaveGameAndPushToServer();
-      engine::Log::Info("@@@ signed in as user " + std::to_string(root->gameData->User ? root->gameData->User->UserID : 0));
-    } else {
-      engine::Log::Info("@@@ sign-in: the app must be updated");
-    }
-    // In every case the texts of the payload's dictionary stamp follow.
-    auto& texts = LocalizationManager::Instance();
-    texts.ClearMemory();
-    texts.LoadDictionary(reply.payload.config.app.localisationUpdatedAt);
-  });
+  // The pipeline reads the reply: one that is not a sign-in reply is retried as a failed attempt.
+  ClientServerManager::SendServerCall<AppData::RootObject>(
+      std::move(request), [](const AppData::RootObject& reply, int) {
+        GameManager* root = GameManager::Instance();
+        if (!root) return;
+        if (!reply.payload.config.app.update || Config::IS_DEV_MODE()) {
+          root->gameData->CacheAppData(&reply);
+          const auto& user = reply.payload.user;
+          root->RefreshUserData(user ? &*user : nullptr, reply.payload.token);
+          if (root->localSaveGame) root->localSaveGame->ReadLocalSaveGameAndPushToServer();
+          engine::Log::Info("@@@ signed in as user " +
+                            std::to_string(root->gameData->User ? root->gameData->User->UserID : 0));
+        } else {
+          engine::Log::Info("@@@ sign-in: the app must be updated");
+        }
+        // In every case the texts of the payload's dictionary stamp follow.
+        auto& texts = LocalizationManager::Instance();
+        texts.ClearMemory();
+        texts.LoadDictionary(reply.payload.config.app.localisationUpdatedAt);
+      });
 }
 
 } // namespace fk

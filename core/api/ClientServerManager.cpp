@@ -194,7 +194,8 @@ bool ClientServerManager::ParseResponseWithCallback(Call& call, const engine::ht
     ShowErrorNetwork();
     return false;
   };
-  // A mapping failure is retried like a transport failure while the budget lasts.
+  // A failure reading the reply is retried like a transport failure while the
+  // budget lasts; one of the handler's own (HandlerFailure) is reported once.
   auto retryOrFail = [&](const std::exception& error) {
     if (r.retryCounter <= 0) {
       failed(error);
@@ -208,6 +209,8 @@ bool ClientServerManager::ParseResponseWithCallback(Call& call, const engine::ht
   };
   try {
     call.handle(body, response.status);
+  } catch (const HandlerFailure& error) {
+    return failed(error);
   } catch (const engine::json::ParseError& error) {
     return retryOrFail(error);
   } catch (const std::invalid_argument& error) {

@@ -62,6 +62,21 @@ public:
   static bool IsMalformed(const engine::http::Response& response);
 
 private:
+  // What a handler threw: the reply was read, the handler may have acted, so the call is not sent again.
+  class HandlerFailure : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+  };
+  template <class F> static void RunHandler(F&& run) {
+    try {
+      run();
+    } catch (const std::exception& error) {
+      throw HandlerFailure(error.what());
+    } catch (...) {
+      throw HandlerFailure("unknown exception");
+    }
+  }
+
   struct Call {
     CSRequestHelper request;
     std::string method;
@@ -80,10 +95,14 @@ private:
     call->request.Method = call->method;
     call->handle = [handler = std::move(handler)](const std::string& body, int status) {
       if constexpr (std::is_same_v<T, std::string>) {
-        if (handler) handler(body, status);
+        RunHandler([&] {
+          if (handler) handler(body, status);
+        });
       } else {
-        T reply = engine::json::Read<T>(body);
-        if (handler) handler(reply, status);
+        T reply = engine::json::Read<T>(body); // a failure here is the reply's: retried
+        RunHandler([&] {
+          if (handler) handler(reply, status);
+        });
       }
     };
     return call;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -411,16 +413,41 @@ TEST_F(PipelineTest, AThrowingHandlerIsReportedAndNotResent) {
   EXPECT_NE(reports[0].body.find("Scripting error: handler broke"), std::string::npos) << reports[0].body;
 }
 
-TEST_F(PipelineTest, AJsonFailureInsideTheHandlerRetriesAndTheHandlerRunsAgain) {
-  server.Route("GET", "/fenkaria/native/quests",
-               {Reply::Json(R"({"status":"one"})"), Reply::Json(R"({"status":"two"})")});
+// The handler may have acted (stored a save, applied a purchase) before it threw, whatever it threw: the call is
+// reported once and never sent again, for any verb. Only a reply that cannot be read is retried.
+TEST_F(PipelineTest, AHandlersOwnFailureIsReportedOnceAndNeverResent) {
+  struct Case {
+    const char* method;
+    std::function<void()> fail;
+  } cases[] = {
+      {"GET", [] { throw engine::json::ParseError("bad nested text"); }},
+      {"POST", [] { throw engine::json::ParseError("bad nested text"); }},
+      {"PUT", [] { throw std::invalid_argument("bad nested value"); }},
+      {"DELETE", [] { throw 7; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.method);
+    server.Route(c.method, "/fenkaria/native/quests",
+                 {Reply::Json(R"({"status":"one"})"), Reply::Json(R"({"status":"two"})")});
+    server.ClearRequests();
+    std::vector<std::string> seen;
+    ClientServerManager::SendServerCall<BaseRootObject>(Request("quests", c.method), [&](const BaseRootObject& r, int) {
+      seen.push_back(r.status);
+      c.fail();
+    });
+    test::RunUntilIdle(scene);
+    EXPECT_EQ(seen, std::vector<std::string>{"one"});
+    EXPECT_EQ(Paths().size(), 1u);
+    EXPECT_EQ(Reports().size(), 1u);
+  }
+  // A reply of the wrong kind cannot be read: that is retried, and the handler sees the good one.
+  server.Route("GET", "/fenkaria/native/quests", {Reply::Json("[1,2]"), Reply::Json(R"({"status":"two"})")});
+  server.ClearRequests();
   std::vector<std::string> seen;
-  ClientServerManager::SendServerCall<BaseRootObject>(Request("quests"), [&](const BaseRootObject& r, int) {
-    seen.push_back(r.status);
-    if (r.status == "one") throw engine::json::ParseError("bad nested text");
-  });
+  ClientServerManager::SendServerCall<BaseRootObject>(Request("quests"),
+                                                      [&](const BaseRootObject& r, int) { seen.push_back(r.status); });
   test::RunUntilIdle(scene);
-  EXPECT_EQ(seen, (std::vector<std::string>{"one", "two"}));
+  EXPECT_EQ(seen, std::vector<std::string>{"two"});
 }
 
 TEST_F(PipelineTest, ATransportFailureEveryTimeReportsAMalformedResponse) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -178,6 +179,96 @@ TEST(SceneDestroy, DestroyingAComponentKeepsItsObject) {
   EXPECT_EQ(j.back(), "r:OnDestroy");
   scene.Tick(0.1);
   EXPECT_EQ(j.back(), "r:OnDestroy");
+}
+
+namespace {
+
+// A component whose destroy hooks act on the tree while it is being destroyed.
+class ActsWhileDying : public Component {
+public:
+  std::function<void(ActsWhileDying&)> onDisable, onDestroy;
+  int destroys = 0;
+
+protected:
+  void OnDisable() override {
+    if (onDisable) onDisable(*this);
+  }
+  void OnDestroy() override {
+    ++destroys;
+    if (onDestroy) onDestroy(*this);
+  }
+};
+
+} // namespace
+
+// Destroy hooks that add components, destroy themselves or a sibling, or move a sibling object away: each hook runs
+// once, nothing is read after it is freed (the sanitizers run this too), and what left the dying object lives on.
+TEST(SceneDestroy, HooksThatChangeTheTreeWhileItIsDestroyedAreSafe) {
+  struct Case {
+    const char* name;
+    bool destroyObject; // else the component alone
+    std::function<void(ActsWhileDying&, Object& sibling)> act;
+    bool siblingSurvives;
+  } cases[] = {
+      {"adds components in OnDisable", true,
+       [](ActsWhileDying& c, Object&) {
+         c.onDisable = [](ActsWhileDying& self) {
+           for (int i = 0; i < 64; ++i) self.GetObject().AddComponent<Plain>(); // the list grows under the walk
+         };
+       },
+       false},
+      {"adds components in OnDestroy, component destroyed", false,
+       [](ActsWhileDying& c, Object&) {
+         c.onDestroy = [](ActsWhileDying& self) {
+           for (int i = 0; i < 64; ++i) self.GetObject().AddComponent<Plain>();
+         };
+       },
+       true},
+      {"destroys itself in OnDestroy", true,
+       [](ActsWhileDying& c, Object&) { c.onDestroy = [](ActsWhileDying& self) { self.GetScene().Destroy(self); }; },
+       false},
+      {"destroys itself in OnDestroy, component destroyed", false,
+       [](ActsWhileDying& c, Object&) { c.onDestroy = [](ActsWhileDying& self) { self.GetScene().Destroy(self); }; },
+       true},
+      {"destroys its object in OnDestroy", false,
+       [](ActsWhileDying& c, Object&) {
+         c.onDestroy = [](ActsWhileDying& self) { self.GetScene().Destroy(self.GetObject()); };
+       },
+       true},
+      {"moves a sibling object away in OnDestroy", true,
+       [](ActsWhileDying& c, Object& sibling) {
+         c.onDestroy = [&sibling](ActsWhileDying&) { sibling.SetParent(nullptr); };
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scene scene;
+    Object& parent = scene.CreateObject("Parent");
+    Object& dying = scene.CreateObject("Dying", &parent);
+    for (int i = 0; i < 3; ++i) scene.CreateObject("Child" + std::to_string(i), &parent);
+    Object& sibling = *parent.Find("Child1");
+    auto& actor = dying.AddComponent<ActsWhileDying>();
+    c.act(actor, sibling);
+    // The component sits on the parent itself when the test destroys the object, so its hooks see the siblings.
+    ActsWhileDying* subject = &actor;
+    if (c.destroyObject) {
+      auto& onParent = parent.AddComponent<ActsWhileDying>();
+      c.act(onParent, sibling);
+      subject = &onParent;
+    }
+    Ref<ActsWhileDying> watched(subject);
+    Ref<Object> siblingRef(&sibling);
+    if (c.destroyObject)
+      scene.Destroy(parent);
+    else
+      scene.Destroy(*subject);
+    EXPECT_FALSE(watched.Get());
+    EXPECT_EQ(subject->destroys, 1); // still in memory until the end of the frame
+    EXPECT_EQ(siblingRef.Get() != nullptr, c.siblingSurvives);
+    scene.Tick(0.1); // frees what was destroyed
+    EXPECT_EQ(siblingRef.Get() != nullptr, c.siblingSurvives);
+  }
 }
 
 TEST(SceneTree, PathsFindAndChildren) {
