@@ -231,12 +231,18 @@ void GameDataWrapper::Send(std::string uri, std::shared_ptr<Load> load) {
   request.Method = "PUT";
   request.Headers = AuthHeader();
   std::weak_ptr<bool> alive = alive_;
-  ClientServerManager::SendServerCall<std::string>(std::move(request),
-                                                   [this, alive, load](const std::string& text, int) {
-                                                     if (alive.expired()) return;
-                                                     if (!IsCurrent(*load, "StartChapter")) return;
-                                                     Accept(load, text);
-                                                   });
+  ClientServerManager::SendServerCall<std::string>(
+      std::move(request),
+      [this, alive, load](const std::string& text, int) {
+        if (alive.expired()) return;
+        if (!IsCurrent(*load, "StartChapter")) return;
+        Accept(load, text);
+      },
+      // Offline (the pipeline gave up): the caller hears of it, as for a refused start.
+      [this, alive, load] {
+        if (alive.expired() || load->generation != loadGeneration_) return;
+        FailLoad(load);
+      });
 }
 
 bool GameDataWrapper::IsCurrent(const Load& load, const char* what) const {

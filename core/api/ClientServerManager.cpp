@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "core/ActionEvents.h"
 #include "core/Config.h"
@@ -54,10 +55,13 @@ std::string ClientServerManager::ValidateMethod(const std::string& method) {
   throw RequestMethodError(RequestMethodError::Kind::Format, "Unidentified Request Method!!!");
 }
 
+void ClientServerManager::Awake() { GetObject().DontDestroyOnLoad(); }
+
 void ClientServerManager::StartSend(std::shared_ptr<Call> call, double delaySeconds) {
   ClientServerManager* host = Instance();
   if (!host) {
     engine::Log::Error("@@@ ClientServerManager is missing from the scene: " + call->request.Uri + " not sent");
+    EndWithoutHandler(*call);
     return;
   }
   host->StartRoutine(SendAfter([call] { Send(call); }, delaySeconds));
@@ -67,6 +71,7 @@ void ClientServerManager::EnqueueInOrder(std::shared_ptr<Call> call) {
   ClientServerManager* host = Instance();
   if (!host) {
     engine::Log::Error("@@@ ClientServerManager is missing from the scene: " + call->request.Uri + " not sent");
+    EndWithoutHandler(*call);
     return;
   }
   if (host->inOrderBusy_) {
@@ -77,7 +82,8 @@ void ClientServerManager::EnqueueInOrder(std::shared_ptr<Call> call) {
   StartSend(std::move(call), 0);
 }
 
-void ClientServerManager::Ended(const Call& call) {
+void ClientServerManager::Ended(Call& call) {
+  if (std::exchange(call.ended, true)) return;
   ClientServerManager* host = Instance();
   if (!call.inOrder || !host) return;
   if (host->inOrderWaiting_.empty()) {
@@ -136,7 +142,12 @@ void ClientServerManager::Retry(const std::shared_ptr<Call>& call, int attempt) 
 
 void ClientServerManager::GiveUp(Call& call) {
   ShowErrorNetwork();
-  if (call.onGaveUp) engine::Guarded("request gave up", call.onGaveUp);
+  EndWithoutHandler(call);
+}
+
+void ClientServerManager::EndWithoutHandler(Call& call) {
+  // Once: a call cannot end twice.
+  if (auto onGaveUp = std::exchange(call.onGaveUp, nullptr)) engine::Guarded("request gave up", onGaveUp);
   Ended(call);
 }
 
@@ -172,53 +183,63 @@ void ClientServerManager::OnCompleted(const std::shared_ptr<Call>& call, const e
   }
 
   if (status == 401) {
+    // The login starts again; the caller is told the call ended without its reply.
     ActionEvents::LogoutPlayer();
-    Ended(*call);
+    EndWithoutHandler(*call);
     return;
   }
 
-  if (ParseResponseWithCallback(*call, response))
+  switch (ParseResponseWithCallback(*call, response)) {
+  case Outcome::SendAgain:
     StartSend(call, Config::GetFloat("retryDelay"));
-  else
+    break;
+  case Outcome::Handled:
     Ended(*call);
+    break;
+  case Outcome::NotHandled:
+    EndWithoutHandler(*call);
+    break;
+  }
 }
 
-bool ClientServerManager::ParseResponseWithCallback(Call& call, const engine::http::Response& response) {
+ClientServerManager::Outcome ClientServerManager::ParseResponseWithCallback(Call& call,
+                                                                            const engine::http::Response& response) {
   CSRequestHelper& r = call.request;
   const std::string& body = response.body;
   // No stack traces in this build: the labels stay so the report reads the same.
-  auto failed = [&](const std::exception& error) {
+  auto report = [&](const std::exception& error) {
     std::string message = error.what();
     engine::Log::Error("ClientServerManager error: " + message + "\nStacktrace: ");
     ErrorReporting::Send(r, response.status, "Scripting error: " + message + "\nStack trace", &body);
     ShowErrorNetwork();
-    return false;
   };
   // A failure reading the reply is retried like a transport failure while the
   // budget lasts; one of the handler's own (HandlerFailure) is reported once.
   auto retryOrFail = [&](const std::exception& error) {
     if (r.retryCounter <= 0) {
-      failed(error);
-      if (call.onGaveUp) engine::Guarded("request gave up", call.onGaveUp);
-      return false;
+      report(error);
+      return Outcome::NotHandled;
     }
     --r.retryCounter;
     ReplaceAddressWithFallback(r, 6 - r.retryCounter);
     engine::Log::Info("Retrying.. => " + r.Uri);
-    return true;
+    return Outcome::SendAgain;
   };
   try {
     call.handle(body, response.status);
   } catch (const HandlerFailure& error) {
-    return failed(error);
+    report(error);
+    return Outcome::Handled;
   } catch (const engine::json::ParseError& error) {
     return retryOrFail(error);
   } catch (const std::invalid_argument& error) {
     return retryOrFail(error);
   } catch (const std::exception& error) {
-    return failed(error);
+    report(error);
+    return Outcome::NotHandled;
   } catch (...) {
-    return failed(std::runtime_error("unknown exception"));
+    report(std::runtime_error("unknown exception"));
+    return Outcome::NotHandled;
   }
 
   // The reply's server commands go to the callback queue; nothing here may
@@ -229,7 +250,7 @@ bool ClientServerManager::ParseResponseWithCallback(Call& call, const engine::ht
   } catch (...) {
   }
   engine::Log::Info("Succeeded => " + r.Uri);
-  return false;
+  return Outcome::Handled;
 }
 
 } // namespace fk

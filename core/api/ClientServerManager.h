@@ -25,16 +25,18 @@ public:
 // The request pipeline: sends a request, sorts the outcome, retries failures on
 // a budget with a delay and a fallback host per attempt, maps a usable reply
 // onto the reply type, calls the handler with it and the HTTP status, then
-// queues the reply's callbacks. A component of the start scene: the sends and
-// their delays are routines on it.
+// queues the reply's callbacks. A component of the start scene that survives
+// scene loads: the sends and their delays are routines on it, and a retry
+// waiting its delay is not lost with the scene it was asked from.
 class ClientServerManager : public engine::SceneSingleton<ClientServerManager> {
 public:
   template <class T> using Handler = std::function<void(const T& reply, int status)>;
 
   // T is std::string (the raw body) or a reply record derived from BaseRootObject.
-  // Throws RequestMethodError for a verb it does not send. `onGaveUp` runs when
-  // the call ends with its budget spent and the handler not called (a caller
-  // that must not wait for good, like the dictionary download, passes one).
+  // Throws RequestMethodError for a verb it does not send. Every call ends
+  // once: its handler runs, or else `onGaveUp` does (the budget spent, a 401,
+  // a reply that could not be read, no pipeline in the scene), so a caller
+  // never waits for good.
   template <class T>
   static void SendServerCall(CSRequestHelper request, Handler<T> handler, std::function<void()> onGaveUp = {}) {
     StartSend(MakeCall<T>(std::move(request), std::move(handler), std::move(onGaveUp)), 0);
@@ -61,6 +63,9 @@ public:
   // A reply the pipeline treats like a transport failure.
   static bool IsMalformed(const engine::http::Response& response);
 
+protected:
+  void Awake() override;
+
 private:
   // What a handler threw: the reply was read, the handler may have acted, so the call is not sent again.
   class HandlerFailure : public std::runtime_error {
@@ -84,6 +89,7 @@ private:
     std::function<void(const std::string& body, int status)> handle;
     std::function<void()> onGaveUp;
     bool inOrder = false;
+    bool ended = false;
   };
 
   template <class T>
@@ -111,14 +117,16 @@ private:
   static void StartSend(std::shared_ptr<Call> call, double delaySeconds);
   static void Send(const std::shared_ptr<Call>& call);
   static void OnCompleted(const std::shared_ptr<Call>& call, const engine::http::Response& response);
-  // Returns whether to send again.
-  static bool ParseResponseWithCallback(Call& call, const engine::http::Response& response);
+  enum class Outcome { SendAgain, Handled, NotHandled };
+  static Outcome ParseResponseWithCallback(Call& call, const engine::http::Response& response);
   static void Retry(const std::shared_ptr<Call>& call, int attempt);
   // The banner, then the caller's give-up notification.
   static void GiveUp(Call& call);
+  // The call ends without its handler: the caller's give-up notification.
+  static void EndWithoutHandler(Call& call);
   static void EnqueueInOrder(std::shared_ptr<Call> call);
   // The call is done: the next in-order call, if this was one, goes out.
-  static void Ended(const Call& call);
+  static void Ended(Call& call);
 
   // In-order calls waiting behind the one under way.
   std::deque<std::shared_ptr<Call>> inOrderWaiting_;

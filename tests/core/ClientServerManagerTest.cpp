@@ -296,6 +296,45 @@ TEST_F(PipelineTest, UnsupportedVerbsFailBeforeSending) {
   EXPECT_TRUE(server.Requests().empty());
 }
 
+// Whatever happens to a call, its caller hears of it once: the handler, or else the give-up notification.
+TEST_F(PipelineTest, EveryCallEndsOnceWithItsHandlerOrItsGiveUp) {
+  struct Case {
+    const char* name;
+    std::vector<Reply> replies;
+    bool unloadDuringTheRetry;
+    int handled, gaveUp;
+  } cases[] = {
+      {"answered", {Reply::Json("{}")}, false, 1, 0},
+      {"the budget spent", {Reply::Status(503)}, false, 0, 1},
+      {"refused with 401", {Reply::Status(401)}, false, 0, 1},
+      {"never a readable reply", {Reply::Json("[1,2]")}, false, 0, 1},
+      {"the scene unloaded while a retry waits", {Reply::Status(503), Reply::Json("{}")}, true, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.Route("GET", "/fenkaria/native/quests", c.replies);
+    int handled = 0, gaveUp = 0;
+    ClientServerManager::SendServerCall<BaseRootObject>(
+        Request("quests"), [&](const BaseRootObject&, int) { ++handled; }, [&] { ++gaveUp; });
+    if (c.unloadDuringTheRetry) {
+      ASSERT_TRUE(test::RunUntil(scene, [&] { return server.RequestsTo("/fenkaria/native/quests").size() == 1; }));
+      scene.RunFrames(5); // the 503 is in: the retry waits its delay
+      scene.UnloadScene();
+    }
+    test::RunUntilIdle(scene);
+    EXPECT_EQ(handled, c.handled);
+    EXPECT_EQ(gaveUp, c.gaveUp);
+    server.ClearRequests();
+  }
+  // No pipeline in the scene: nothing is sent, and the caller is told at once.
+  scene.UnloadScene();
+  scene.Destroy(ClientServerManager::Instance()->GetObject());
+  scene.Tick(0.1);
+  int gaveUp = 0;
+  ClientServerManager::SendServerCall<std::string>(Request("quests"), nullptr, [&] { ++gaveUp; });
+  EXPECT_EQ(gaveUp, 1);
+}
+
 // ---- calls in order (the story's progress saves) ----
 
 namespace {

@@ -353,6 +353,20 @@ TEST_F(ChapterLoadTest, OnlyTheLastStartIsPlayed) {
   EXPECT_NE(reports[0].find("superseded"), std::string::npos);
 }
 
+// Offline: the pipeline gives up on the start, and the caller hears of it as of a refused start (the title screen
+// shows its offline message) instead of waiting for good.
+TEST_F(ChapterLoadTest, AStartThePipelineGivesUpOnEndsWithTheLoadError) {
+  for (int status : {503, 401}) {
+    server.Route("PUT", std::string(kApi) + "games/12/play", {Reply::Status(status)});
+    Outcome out;
+    Start("", 12, out);
+    Settle();
+    EXPECT_EQ(out.loaded, 0) << status;
+    EXPECT_EQ(out.errors, std::vector<int>{0}) << status;
+  }
+  Reports();
+}
+
 TEST_F(ChapterLoadTest, AChapterReplyRefreshesTheCachedMessageListsThatItCarries) {
   const std::string play = std::string(kApi) + "games/matches/77/play";
   std::string chat = Fixture("match_chat.json");
