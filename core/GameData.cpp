@@ -1,6 +1,9 @@
 #include "core/GameData.h"
 
+#include <cstdint>
+
 #include "core/ActionEvents.h"
+#include "core/ClampToInt.h"
 #include "core/ErrorReporting.h"
 #include "core/ScreenRequests.h"
 #include "engine/App.h"
@@ -60,15 +63,17 @@ void GameData::CacheAppData(const AppData::RootObject* reply) {
 }
 
 void GameData::SpendCurrency(int amount) {
+  // The balances come from the server: in 64 bits, so no sum of two of them can overflow.
   if (User) {
     if (User->SoftCurrencyBonus >= amount) {
-      User->SoftCurrencyBonus -= amount;
+      User->SoftCurrencyBonus = ClampToInt(std::int64_t{User->SoftCurrencyBonus} - amount);
     } else {
-      User->SoftCurrency -= amount - User->SoftCurrencyBonus;
+      User->SoftCurrency =
+          ClampToInt(std::int64_t{User->SoftCurrency} - (std::int64_t{amount} - User->SoftCurrencyBonus));
       User->SoftCurrencyBonus = 0;
     }
   }
-  engine::App::Get().GetPrefs().SetInt("_user_total_spent", TotalCurrencySpent() + amount);
+  engine::App::Get().GetPrefs().SetInt("_user_total_spent", ClampToInt(std::int64_t{TotalCurrencySpent()} + amount));
 }
 
 int GameData::TotalCurrencySpent() const { return engine::App::Get().GetPrefs().GetInt("_user_total_spent", 0); }

@@ -4,19 +4,10 @@
 #include <cstdint>
 #include <limits>
 
+#include "core/ClampToInt.h"
 #include "story/ReadStoryInt.h"
 
 namespace fk {
-
-namespace {
-
-// Saturates instead of overflowing: a stored number must stay readable as a story number.
-int ClampToInt(std::int64_t n) {
-  return static_cast<int>(
-      std::clamp<std::int64_t>(n, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
-} // namespace
 
 void InGameWrapperState::ModIntParamValue(const std::string& key, int dir, const std::string& value) {
   const std::int64_t n = static_cast<std::int64_t>(ReadStoryInt(value).value_or(0)) * dir;

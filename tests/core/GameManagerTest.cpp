@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <stdexcept>
 
 #include "core/ActionEvents.h"
@@ -308,6 +309,33 @@ TEST_F(GameManagerTest, SpendCurrencyTakesTheBonusFirstAndCountsTheTotal) {
   }
   engine::Prefs reopened(app.DataDir() / "prefs");
   EXPECT_EQ(reopened.GetInt("_user_total_spent"), total);
+}
+
+// Balances and amounts come from the server: sums that do not fit an int saturate instead of overflowing (the
+// sanitizers would stop at the overflow).
+TEST_F(GameManagerTest, SpendCurrencySaturatesAtTheLimitsOfAnInt) {
+  constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+  struct Case {
+    int bonus, soft, amount;
+    int expectedBonus, expectedSoft;
+  } cases[] = {
+      {0, kMin, 10, 0, kMin},  // a balance at the bottom stays there
+      {-5, 0, kMax, 0, kMin},  // amount - bonus is past the top, the balance past the bottom
+      {kMax, 0, -10, kMax, 0}, // the bonus covers a negative amount: past the top
+  };
+  GameData& data = *Root().gameData;
+  for (const auto& c : cases) {
+    Base::User user;
+    user.soft_currency = c.soft;
+    user.soft_currency_bonus = c.bonus;
+    data.UpdateUserStats(&user);
+    data.SpendCurrency(c.amount);
+    EXPECT_EQ(data.User->SoftCurrencyBonus, c.expectedBonus) << c.bonus << " " << c.soft << " " << c.amount;
+    EXPECT_EQ(data.User->SoftCurrency, c.expectedSoft) << c.bonus << " " << c.soft << " " << c.amount;
+  }
+  engine::App::Get().GetPrefs().SetInt("_user_total_spent", kMax - 1);
+  data.SpendCurrency(kMax);
+  EXPECT_EQ(data.TotalCurrencySpent(), kMax);
 }
 
 TEST(ActionEventsTest, EveryRaiseReachesItsOwnEvent) {
