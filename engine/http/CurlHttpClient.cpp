@@ -16,12 +16,8 @@ namespace engine::http {
 namespace {
 
 constexpr long kMaxRedirects = 5;
-
-void InitCurlOnce() {
-  static std::once_flag once;
-  // Global clean-up is left to process exit: other clients may still be alive.
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
+// Every header of a reply together: servers send a few kilobytes.
+constexpr std::size_t kMaxHeaderBytes = 1u << 20;
 
 bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
 
@@ -49,6 +45,9 @@ struct CurlHttpClient::Transfer {
   int redirects = 0; // followed by hand: those of requests with a body
   Completion completion;
   Response response;
+  std::size_t headerBytes = 0;
+  // Why the transfer was stopped from inside a callback.
+  enum class Stop { None, HeadersTooLarge, BodyTooLarge, Failed } stopped = Stop::None;
   char errorBuffer[CURL_ERROR_SIZE] = {};
 
   ~Transfer() {
@@ -56,15 +55,40 @@ struct CurlHttpClient::Transfer {
     if (headerList) curl_slist_free_all(headerList);
   }
 
+  // libcurl is C: an exception must not leave these. Returning a count other
+  // than the one given ends the transfer, with the reason kept in `stopped`.
   static size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     auto* self = static_cast<Transfer*>(user);
-    const size_t length = size * count;
+    try {
+      return self->Header(data, size * count);
+    } catch (...) {
+      self->stopped = Stop::Failed;
+    }
+    return 0;
+  }
+
+  static size_t OnBody(char* data, size_t size, size_t count, void* user) {
+    auto* self = static_cast<Transfer*>(user);
+    try {
+      return self->Body(data, size * count);
+    } catch (...) {
+      self->stopped = Stop::Failed;
+    }
+    return 0;
+  }
+
+  size_t Header(const char* data, size_t length) {
+    headerBytes += length;
+    if (headerBytes > kMaxHeaderBytes) {
+      stopped = Stop::HeadersTooLarge;
+      return 0;
+    }
     std::string_view line(data, length);
-    auto& headers = self->response.headers;
+    auto& headers = response.headers;
     if (line.starts_with("HTTP/")) {
       // A new response starts (after a redirect or an interim 100): only the final one counts.
       headers.clear();
-      self->response.body.clear();
+      response.body.clear();
     } else if (!line.empty() && (line.front() == ' ' || line.front() == '\t')) {
       // Folded continuation of the previous header.
       if (!headers.empty() && !Trim(line).empty()) headers.back().second += " " + std::string(Trim(line));
@@ -74,17 +98,26 @@ struct CurlHttpClient::Transfer {
     return length;
   }
 
-  static size_t OnBody(char* data, size_t size, size_t count, void* user) {
-    auto* self = static_cast<Transfer*>(user);
-    self->response.body.append(data, size * count);
-    return size * count;
+  size_t Body(const char* data, size_t length) {
+    if (response.body.size() + length > request.maxReplyBytes) {
+      stopped = Stop::BodyTooLarge;
+      return 0;
+    }
+    response.body.append(data, length);
+    return length;
   }
 };
+
+void CurlHttpClient::GlobalInit() {
+  static std::once_flag once;
+  // Global clean-up is left to process exit: other clients may still be alive.
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
 
 CurlHttpClient::CurlHttpClient() : CurlHttpClient(Options{}) {}
 
 CurlHttpClient::CurlHttpClient(Options options) : options_(options) {
-  InitCurlOnce();
+  GlobalInit();
   multi_ = curl_multi_init();
   if (!multi_) Log::Error("http: curl_multi_init failed");
 }
@@ -202,7 +235,17 @@ void CurlHttpClient::Finish(Transfer& transfer, int result) {
     response.body.clear();
   }
   const auto code = static_cast<CURLcode>(result);
-  if (code != CURLE_OK) {
+  if (transfer.stopped != Transfer::Stop::None) {
+    response.error = true;
+    response.errorMessage =
+        transfer.stopped == Transfer::Stop::BodyTooLarge
+            ? "the reply is larger than " + std::to_string(transfer.request.maxReplyBytes) + " bytes"
+        : transfer.stopped == Transfer::Stop::HeadersTooLarge
+            ? "the reply's headers are larger than " + std::to_string(kMaxHeaderBytes) + " bytes"
+            : std::string("the reply could not be taken in (out of memory)");
+    response.body.clear(); // a part of a reply is no reply
+    response.body.shrink_to_fit();
+  } else if (code != CURLE_OK) {
     response.error = true;
     std::string message = curl_easy_strerror(code);
     if (transfer.errorBuffer[0]) message += std::string(": ") + transfer.errorBuffer;

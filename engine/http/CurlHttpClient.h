@@ -30,12 +30,20 @@ namespace engine::http {
 //   line break is dropped (and logged by name) so it cannot inject others.
 // - Bodies are sent for every verb but GET and HEAD, binary-safe, always
 //   with a Content-Length (0 for an empty body).
+// - A reply body beyond Request::maxReplyBytes (decoded) or headers beyond
+//   kMaxHeaderBytes end the transfer with an error; nothing thrown while
+//   receiving ever crosses libcurl (the transfer fails instead).
 class CurlHttpClient : public HttpClient {
 public:
   struct Options {
     long lowSpeedLimitBytesPerSecond = 1;
     long lowSpeedTimeSeconds = 60;
   };
+
+  // libcurl's global set-up, which is not safe while other threads run: a
+  // program calls it first thing in main, before any thread starts (a client
+  // made without it does it then, once).
+  static void GlobalInit();
 
   CurlHttpClient();
   explicit CurlHttpClient(Options options);

@@ -16,6 +16,12 @@ struct Request {
   std::vector<std::pair<std::string, std::string>> headers;
   std::string body;
   int connectTimeoutSeconds = 60;
+  // The most reply body the client takes, counted as it arrives and after any
+  // decompression: beyond it the transfer ends as an error, so a broken proxy
+  // or a compressed bomb cannot take all memory. Every reply of this game is
+  // far smaller: a whole chapter is a few megabytes, a picture less.
+  std::size_t maxReplyBytes = kDefaultMaxReplyBytes;
+  static constexpr std::size_t kDefaultMaxReplyBytes = 64u << 20;
 };
 
 struct Response {

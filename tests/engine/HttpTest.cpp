@@ -4,6 +4,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -323,6 +324,40 @@ TEST_F(HttpClientTest, CompressedRepliesAreDecoded) {
                          35);
   server.Route("GET", "/zipped", {WithHeaders(Reply::Json(gzip), {{"Content-Encoding", "gzip"}})});
   EXPECT_EQ(Get("/zipped").body, "{\"zipped\":true}");
+}
+
+// A reply beyond the request's limit, counted after decompression, ends the transfer as an error instead of
+// taking the memory: a plain body, and 4 KiB of gzip that decode to 4 MiB.
+TEST_F(HttpClientTest, AReplyBeyondItsLimitIsAnErrorEvenWhenCompressed) {
+  std::ifstream in(std::string(FK_FIXTURES_DIR) + "/assets/zeros-4MiB.gz", std::ios::binary);
+  const std::string bomb((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_LT(bomb.size(), 8192u);
+  server.Route("GET", "/bomb", {WithHeaders(Reply::Json(bomb), {{"Content-Encoding", "gzip"}})});
+  server.Route("GET", "/large", {Reply::Json(std::string(3u << 20, 'x'))});
+  struct Case {
+    const char* path;
+    std::size_t limit;
+    bool error;
+  } cases[] = {
+      {"/bomb", 1u << 20, true},
+      {"/bomb", 8u << 20, false},
+      {"/large", 1u << 20, true},
+      {"/large", 3u << 20, false},
+  };
+  for (const Case& c : cases) {
+    const std::string where = std::string(c.path) + " within " + std::to_string(c.limit);
+    Request request = Req(Url(c.path));
+    request.maxReplyBytes = c.limit;
+    const Response response = Fetch(std::move(request));
+    EXPECT_EQ(response.error, c.error) << where << ": " << response.errorMessage;
+    if (c.error) {
+      EXPECT_NE(response.errorMessage.find("larger than"), std::string::npos) << where;
+      EXPECT_TRUE(response.body.empty()) << where;
+    } else {
+      EXPECT_GE(response.body.size(), 3u << 20) << where;
+    }
+  }
+  EXPECT_EQ(Request{}.maxReplyBytes, std::size_t{64} << 20); // every request has a limit
 }
 
 TEST_F(HttpClientTest, HeaderWithALineBreakIsDropped) {
