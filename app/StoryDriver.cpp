@@ -19,6 +19,12 @@ void Say(const std::string& line) { engine::Log::Info("story: " + line); }
 } // namespace
 
 void StoryDriver::Update() {
+  // One step a frame, from here: the driver loops through a chapter instead of each step calling the next.
+  if (stepReady_ && !stopped_) {
+    stepReady_ = false;
+    Play();
+    return;
+  }
   if (!script_.storyId || started_) return;
   GameManager* root = GameManager::Instance();
   if (!root || !root->gameData || !root->gameData->IsAuthTokenOK()) return;
@@ -61,7 +67,7 @@ void StoryDriver::Show(const GamePlayScreenState& step) {
     StoryDriver* driver = self.Get();
     if (!driver || driver->stopped_) return;
     driver->waiting_ = false;
-    driver->Play();
+    driver->stepReady_ = true;
   });
 }
 

@@ -43,7 +43,8 @@ private:
   std::size_t nextAnswer_ = 0;
   bool started_ = false;
   bool stopped_ = false;
-  bool waiting_ = false; // a step, save or chapter is on its way
+  bool waiting_ = false;   // a step, save or chapter is on its way
+  bool stepReady_ = false; // the step shown has its files: it is played at the next frame
   GamePlayScreenState step_;
 };
 

@@ -437,11 +437,21 @@ void GameDataWrapper::LoadAssetsForSequence(DataLoadedCallback onDataLoaded) {
     ErrorReporting::SendSoftErrorInfo("LoadAssetsForSequence", ErrorReporting::BuildSoftError_ExceptionInfo(e) +
                                                                    ErrorReporting::NEW_LINE + PositionText());
   }
-  // Each call gets its own callback, once, whatever the outcome.
+  // Each call gets its own callback, once, whatever the outcome, and never
+  // from inside this call: a caller that shows the next step from it would
+  // otherwise go one call deeper per step (files already there finish at once).
   std::weak_ptr<bool> alive = alive_;
-  AssetCache::Instance().EnqueueResAndWait(chapterAssetsList, [alive, onDataLoaded](bool) {
-    if (!alive.expired() && onDataLoaded) onDataLoaded();
+  auto inside = std::make_shared<bool>(true);
+  AssetCache::Instance().EnqueueResAndWait(chapterAssetsList, [alive, inside, onDataLoaded](bool) {
+    auto deliver = [alive, onDataLoaded] {
+      if (!alive.expired() && onDataLoaded) onDataLoaded();
+    };
+    if (*inside)
+      GameManager::ExecuteOnMainThread.push_back(std::move(deliver));
+    else
+      deliver();
   });
+  *inside = false;
 }
 
 // ---- advancing ----

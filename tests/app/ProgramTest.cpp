@@ -244,6 +244,55 @@ TEST(Program, KeepsTheWallClockRetriesWaitTheirDelayAndTheRunLastsItsSeconds) {
   EXPECT_NE(run.output.find("story: ready"), std::string::npos) << run.output;
 }
 
+// A long chapter, and one that loops through a "goto" for ever, are played one step a frame: the program's stack
+// does not grow with the steps (it used to, one call deeper a step, until it crashed).
+TEST(Program, LongAndLoopingChaptersPlayWithoutGrowingTheStack) {
+  std::string linear = "{\"num\":1,\"dialogs\":[";
+  constexpr int kSteps = 8000; // the stack gave out at about 5,000 steps (2,000 under the sanitizers)
+  for (int i = 0; i < kSteps; ++i)
+    linear += "{\"type\":\"narrative\",\"display\":[{\"text\":\"line " + std::to_string(i) + "\"}]},";
+  linear +=
+      R"({"type":"me","display":[{"text":"The end.","choice":1,"onclick":[{"action":"end","params":{"value":"chapter"}}]}]}]})";
+  const std::string loop = R"({"num":1,"dialogs":[{"type":"narrative","display":[{"text":"a"}]},)"
+                           R"({"type":"narrative","display":[{"text":"b","onclick":[{"action":"goto",)"
+                           R"("params":{"chapter":"keeper-1","sequence":1,"plan":1}}]}]}]})";
+  struct Case {
+    const char* name;
+    std::string plan;
+    const char* line; // seen at least `times` times
+    std::size_t times;
+  } cases[] = {
+      {"8,000 lines", linear, "narrative \"line 7999\"", 1},
+      {"a goto loop", loop, "narrative \"b\"", 3000},
+  };
+  std::ifstream in(std::string(FK_TESTSERVER_CONTENT) + "/fenkaria/native/games/12/play.json", std::ios::binary);
+  const std::string demo((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::size_t plans = demo.find("\"plans\": [");
+  const std::size_t assets = demo.find("\"assets\":");
+  ASSERT_NE(plans, std::string::npos);
+  ASSERT_NE(assets, std::string::npos);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testserver::TestServer server(FK_TESTSERVER_CONTENT);
+    server.Start();
+    // The demo chapter with one sequence of this one plan.
+    std::string chapter =
+        demo.substr(0, assets) + "\"assets\": {\"actors\": [], \"backgrounds\": [], \"audios\": []}, " +
+        "\"scenario\": {\"sequences\": [{\"num\": 1, \"title\": \"lighthouse\", \"plans\": [" + c.plan + "]}]}}}";
+    server.Route("PUT", "/fenkaria/native/games/12/play", {Reply::Json(chapter)});
+    server.Route("PUT", "/fenkaria/native/users/current/games/data/12/chapter/120",
+                 {Reply::Json(R"({"status":"OK","errors":{"messages":[]},"payload":{"is_completed":true}})")});
+    test::TempDir dir;
+    ProgramRun run = Fenkaria("--fast --frames 9000 --data-dir " + dir.Path().string() + " --server " +
+                              server.BaseUrl() + " --chapter 12");
+    EXPECT_EQ(run.status, 0) << run.output.substr(run.output.size() > 4000 ? run.output.size() - 4000 : 0);
+    std::size_t seen = 0;
+    for (auto at = run.output.find(c.line); at != std::string::npos; at = run.output.find(c.line, at + 1)) ++seen;
+    EXPECT_GE(seen, c.times);
+    EXPECT_NE(run.output.find("fenkaria: stopped"), std::string::npos);
+  }
+}
+
 TEST(Program, AnAnswersFileThatCannotBeReadIsAUsageError) {
   test::TempDir dir;
   const std::string missing = (dir.Path() / "no-such-answers.txt").string();

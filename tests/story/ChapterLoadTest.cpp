@@ -120,6 +120,12 @@ TEST_F(ChapterLoadTest, APlainStartIsAcceptedDownloadsTheFirstSequenceAndCompute
   Settle();
   EXPECT_EQ(sequenceLoaded, 1);
   EXPECT_EQ(story.chapterAssetsList.size(), 5u); // worried picture and the storm background added
+  // Everything is there now: the callback still comes later, never from inside the call (a play screen showing the
+  // next step from it would otherwise go one call deeper per step).
+  story.LoadAssetsForSequence([&] { ++sequenceLoaded; });
+  EXPECT_EQ(sequenceLoaded, 1);
+  scene.Tick(1.0 / 60);
+  EXPECT_EQ(sequenceLoaded, 2);
 }
 
 TEST_F(ChapterLoadTest, EachOptionUsesItsStartEndpointAndGameType) {
