@@ -1,5 +1,8 @@
 #include "core/ErrorReporting.h"
 
+#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/Config.h"
@@ -31,18 +34,65 @@ bool CarriesCredentials(const std::string& uri) {
 // Shorter values are not taken for secrets: replacing them would garble the report.
 constexpr std::size_t kMinSecretLength = 6;
 
-// Replaces every occurrence of the signed-in user's token and of the device id.
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// How many bytes of `text` from `at` spell the character `wanted`: itself, or
+// any JSON escape of it ("\/", "\n", "\u0061"...); 0 when they do not.
+std::size_t SpelledAt(std::string_view text, std::size_t at, char wanted) {
+  if (at >= text.size()) return 0;
+  if (text[at] != '\\') return text[at] == wanted ? 1 : 0;
+  if (at + 1 >= text.size()) return 0;
+  static constexpr std::string_view kShort = "\"\"\\\\//b\bf\fn\nr\rt\t";
+  for (std::size_t i = 0; i + 1 < kShort.size(); i += 2)
+    if (text[at + 1] == kShort[i]) return kShort[i + 1] == wanted ? 2 : 0;
+  if (text[at + 1] != 'u' || at + 6 > text.size()) return 0;
+  int code = 0;
+  for (std::size_t i = at + 2; i < at + 6; ++i) {
+    const int digit = HexDigit(text[i]);
+    if (digit < 0) return 0;
+    code = code * 16 + digit;
+  }
+  return code < 0x80 && code == static_cast<unsigned char>(wanted) ? 6 : 0;
+}
+
+// The length of `secret` spelled from `at` with any mix of literal and escaped characters; 0 when it is not there.
+std::size_t SecretAt(std::string_view text, std::size_t at, std::string_view secret) {
+  std::size_t length = 0;
+  for (char c : secret) {
+    const std::size_t n = SpelledAt(text, at + length, c);
+    if (n == 0) return 0;
+    length += n;
+  }
+  return length;
+}
+
+// Replaces every occurrence of the signed-in user's token and of the device id,
+// also where JSON text spells them with escapes (a server may write "\/").
 std::string Redact(std::string text) {
   std::vector<std::string> secrets{engine::App::Get().GetDevice().DeviceId()};
   if (const UserProfile* user = SignedInUser()) {
     secrets.push_back(user->UDID);
     if (user->AuthToken) secrets.push_back(*user->AuthToken);
   }
+  const std::string_view mark = ErrorReporting::kRedacted;
   for (const std::string& secret : secrets) {
     if (secret.size() < kMinSecretLength) continue;
-    const std::string_view mark = ErrorReporting::kRedacted;
-    for (std::size_t at = text.find(secret); at != std::string::npos; at = text.find(secret, at + mark.size()))
-      text.replace(at, secret.size(), mark);
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+      if (const std::size_t length = SecretAt(text, at, secret)) {
+        out += mark;
+        at += length;
+      } else {
+        out += text[at++];
+      }
+    }
+    text = std::move(out);
   }
   return text;
 }

@@ -156,6 +156,8 @@ void ClientServerManager::OnCompleted(const std::shared_ptr<Call>& call, const e
   const bool malformed = IsMalformed(response);
 
   if (malformed || response.error) {
+    // The reason, as the transfer gives it (a refused certificate, a reset, a time-out): the URL has no secrets.
+    if (response.error) engine::Log::Warning("@@@ " + call->method + " " + r.Uri + " failed: " + response.errorMessage);
     if (r.retryCounter > 0) {
       --r.retryCounter;
       Retry(call, 6 - r.retryCounter);

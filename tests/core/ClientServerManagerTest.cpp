@@ -248,6 +248,19 @@ TEST_F(PipelineTest, UnauthorisedRaisesLogoutAndEnds) {
   EXPECT_TRUE(screens.callbacks.empty());
 }
 
+// A transfer that fails says why in the transcript, not only that it is retried.
+TEST_F(PipelineTest, AFailedTransferNamesItsReason) {
+  server.Route("GET", "/fenkaria/native/quests", {Reply::WithFault(Fault::Drop), Reply::Json("{}")});
+  engine::LogCapture log;
+  Outcome out;
+  SendRecord(Request("quests"), out);
+  test::RunUntilIdle(scene);
+  EXPECT_EQ(out.calls, 1);
+  EXPECT_TRUE(log.Contains("@@@ GET " + Url("quests") + " failed: ")) << log.Text();
+  EXPECT_TRUE(log.Contains("Server returned nothing") || log.Contains("Empty reply") || log.Contains("closed"))
+      << log.Text();
+}
+
 TEST_F(PipelineTest, WithoutFallbacksRetriesGoToTheCallersUrl) {
   server.Route("GET", "/fenkaria/native/quests",
                {Reply::Status(503), Reply::WithFault(Fault::Drop), Reply::Json("{}")});

@@ -204,6 +204,31 @@ TEST_F(ErrorReportingTest, ReportsNeverQuoteTheTokenOrTheDeviceId) {
   EXPECT_EQ(reports[0].Header("Authorization"), "Bearer token-abcdefgh");
 }
 
+// JSON may spell any character of a secret with an escape: every spelling is redacted, a near miss is not.
+TEST_F(ErrorReportingTest, SecretsSpelledWithJsonEscapesAreRedactedToo) {
+  SignIn(5, "ab/cd.ef\"gh\\ij");
+  struct Case {
+    const char* spelled;
+    bool redacted;
+  } cases[] = {
+      {R"(ab/cd.ef\"gh\\ij)", true},                        // the shortest escapes JSON needs
+      {R"(ab\/cd.ef\"gh\\ij)", true},                       // the solidus escaped
+      {R"(\u0061b\u002Fcd\u002eef\u0022gh\u005Cij)", true}, // \u escapes, either case
+      {R"(\u0061\u0062\u002f\u0063\u0064\u002e\u0065\u0066\u0022\u0067\u0068\u005c\u0069\u006a)", true}, // all of it
+      {R"(ab\/cd.ef\"gh\\iJ)", false},    // one letter differs
+      {R"(ab\u002cd.ef\"gh\\ij)", false}, // a \u escape of too few digits
+  };
+  for (const Case& c : cases) {
+    const std::string reply = std::string(R"({"token":")") + c.spelled + R"("})";
+    ErrorReporting::Send(Request("https://h/api/quests", ""), 500, "Server error", &reply);
+    auto reports = Reports();
+    ASSERT_EQ(reports.size(), 1u) << c.spelled;
+    const std::string text = TextOf(reports[0]);
+    EXPECT_EQ(text.find(R"({"token":"[redacted]"})") != std::string::npos, c.redacted) << c.spelled << "\n" << text;
+    server.ClearRequests();
+  }
+}
+
 TEST_F(ErrorReportingTest, SoftErrorPositionAndExceptionTexts) {
   // Any position record with the six fields; the story engine's passes the same way.
   struct Position {
