@@ -19,6 +19,7 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/fs/Files.h"
 #include "engine/http/HttpClient.h"
 
 namespace fk {
@@ -185,6 +186,8 @@ int RunProgram(int argc, char** argv) {
     std::fflush(stdout);
   });
   if (!options.server.empty()) Config::SetServerUrl(options.server);
+  // A run killed while replacing a file leaves its temp file behind: gone at the next start.
+  engine::fs::RemoveStaleTempFiles(app.DataDir());
 
   engine::Log::Info("fenkaria: data folder " + app.DataDir().string() + ", server " + Config::GetString("apiUrlBase"));
   ComposeStartScene(scene);

@@ -1,13 +1,16 @@
 #include "engine/fs/Files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -338,6 +341,43 @@ bool MakeFolders(const stdfs::path& path) {
     return false;
   }
   return true;
+}
+
+namespace {
+
+// The pid of "<name>.tmp-<pid>-<n>", or 0 when the name is not one of ours.
+pid_t TempFileOwner(std::string_view name) {
+  const std::size_t mark = name.rfind(".tmp-");
+  if (mark == std::string_view::npos) return 0;
+  std::string_view rest = name.substr(mark + 5);
+  const std::size_t dash = rest.find('-');
+  if (dash == std::string_view::npos || dash == 0 || dash + 1 >= rest.size()) return 0;
+  long pid = 0;
+  unsigned long long counter = 0;
+  const std::string_view pidText = rest.substr(0, dash), counterText = rest.substr(dash + 1);
+  const auto p = std::from_chars(pidText.data(), pidText.data() + pidText.size(), pid);
+  const auto c = std::from_chars(counterText.data(), counterText.data() + counterText.size(), counter);
+  if (p.ec != std::errc() || p.ptr != pidText.data() + pidText.size() || c.ec != std::errc() ||
+      c.ptr != counterText.data() + counterText.size() || pid <= 0)
+    return 0;
+  return static_cast<pid_t>(pid);
+}
+
+} // namespace
+
+std::size_t RemoveStaleTempFiles(const stdfs::path& folder) {
+  std::size_t removed = 0;
+  std::error_code error;
+  stdfs::recursive_directory_iterator it(folder, stdfs::directory_options::skip_permission_denied, error);
+  for (; !error && it != stdfs::recursive_directory_iterator(); it.increment(error)) {
+    if (!it->is_regular_file(error) || it->is_symlink(error)) continue;
+    const pid_t owner = TempFileOwner(it->path().filename().native());
+    // Only a process that is gone: another instance may be writing its own right now.
+    if (owner == 0 || owner == ::getpid() || ::kill(owner, 0) == 0 || errno != ESRCH) continue;
+    if (::unlink(it->path().c_str()) == 0) ++removed;
+  }
+  if (removed > 0) Log::Info("fs: removed " + std::to_string(removed) + " temp files left by a killed run");
+  return removed;
 }
 
 } // namespace engine::fs

@@ -23,6 +23,11 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes);
 // success), so a caller can tell a full disk from other failures.
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, int& error);
 
+// Removes, under `folder`, the temp files WriteFileAtomic left when its process
+// was killed between creating and renaming one ("<name>.tmp-<pid>-<n>" of a
+// process that no longer runs); returns how many went. Links are not followed.
+std::size_t RemoveStaleTempFiles(const std::filesystem::path& folder);
+
 // Whether an errno from a write means the disk (or the user's quota) is full.
 bool IsDiskFullError(int errnoValue);
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -238,3 +239,37 @@ TEST_F(FilesTest, PackagePathStaysInsideThePackageFolder) {
 
 } // namespace
 } // namespace engine::fs
+
+// Temp files of a run killed between writing and renaming go at the next start; everything else stays: ours of
+// this run, another running process's, names that only look alike, and what a link points at.
+TEST(FilesTempFiles, StaleTempFilesOfAKilledRunAreRemoved) {
+  test::TempDir dir;
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ASSERT_GT(gone, 0);
+  ::waitpid(gone, nullptr, 0); // no process has this id any more
+  const std::string dead = std::to_string(gone), ours = std::to_string(::getpid());
+  struct Case {
+    std::string name;
+    bool removed;
+  } cases[] = {
+      {"prefs.tmp-" + dead + "-0", true},
+      {"res2/cached_files.tmp-" + dead + "-41", true},
+      {"res2/deep/er/picture.png.tmp-" + dead + "-7", true},
+      {"prefs.tmp-" + ours + "-3", false},
+      {"prefs.tmp-1-0", false}, // the init process: running
+      {"notes.tmp-" + dead, false},
+      {"notes.tmp-x-1", false},
+      {"notes.tmp-" + dead + "-", false},
+      {"prefs", false},
+  };
+  for (const Case& c : cases) ASSERT_TRUE(engine::fs::WriteFileAtomic(dir.Path() / c.name, "x")) << c.name;
+  test::TempDir outside;
+  ASSERT_TRUE(engine::fs::WriteFileAtomic(outside.Path() / ("kept.tmp-" + dead + "-0"), "x"));
+  std::filesystem::create_symlink(outside.Path() / ("kept.tmp-" + dead + "-0"),
+                                  dir.Path() / ("link.tmp-" + dead + "-9"));
+  EXPECT_EQ(engine::fs::RemoveStaleTempFiles(dir.Path()), 3u);
+  for (const Case& c : cases) EXPECT_EQ(std::filesystem::exists(dir.Path() / c.name), !c.removed) << c.name;
+  EXPECT_TRUE(std::filesystem::exists(outside.Path() / ("kept.tmp-" + dead + "-0")));
+  EXPECT_EQ(engine::fs::RemoveStaleTempFiles(dir.Path() / "missing"), 0u);
+}
