@@ -137,7 +137,14 @@ void AssetCache::Init() {
   LoadDB();
 }
 
+void AssetCache::Update() { SaveDBIfDirty(); }
+
+void AssetCache::SaveDBIfDirty() {
+  if (indexDirty_) SaveDB();
+}
+
 void AssetCache::OnDestroy() {
+  SaveDBIfDirty();
   auto* client = engine::App::Get().HttpClientIfCreated();
   for (const auto& [id, get] : pendingGets_)
     if (client) client->Cancel(id);
@@ -263,6 +270,7 @@ void AssetCache::FinishIfDone(int id) {
   FinishEvent finish = std::move(batch->second.finishEvent);
   const bool ok = batch->second.errorCount == 0;
   actionDict.erase(batch);
+  SaveDBIfDirty(); // the batch's caller finds its files in the index file
   if (finish) engine::Guarded("AssetCache finish", [&] { finish(ok); });
 }
 
@@ -333,7 +341,7 @@ engine::Routine AssetCache::LoadResourceRemote(int id, std::string key, std::str
       if (!actionDict.contains(id)) co_return;
     }
     items.insert_or_assign(key, LocalAsset{name, engine::DateTime::Now(), expirationDays, false, meshType});
-    SaveDB();
+    indexDirty_ = true;
   } else {
     ++batch->second.errorCount;
   }
@@ -576,6 +584,8 @@ void AssetCache::LoadDB() {
 }
 
 void AssetCache::SaveDB() {
+  indexDirty_ = false;
+  ++indexSaves_;
   try {
     int error = 0;
     if (!fs::WriteFileAtomic(itemsDictFilePath, WriteIndex(items), error) && fs::IsDiskFullError(error))

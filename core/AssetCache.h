@@ -129,9 +129,12 @@ public:
   static Index ReadIndex(std::string_view text);
   void LoadDB();
   void SaveDB();
+  // How many times the index file has been written (each write is one fsync of the whole index).
+  int IndexSaves() const { return indexSaves_; }
 
 protected:
   void OnCreated() override;
+  void Update() override;
   void OnDestroy() override;
 
 private:
@@ -151,6 +154,12 @@ private:
 
   // Downloads in flight by request id: cancelled with the cache.
   std::map<engine::http::RequestId, std::shared_ptr<PendingGet>> pendingGets_;
+  // Stored downloads not yet in the index file. The index is written once for
+  // all of them: at the next frame, when their batch ends, or with the cache;
+  // a crash loses at most that frame's entries (their files download again).
+  bool indexDirty_ = false;
+  void SaveDBIfDirty();
+  int indexSaves_ = 0;
 };
 
 } // namespace fk

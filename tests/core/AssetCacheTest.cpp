@@ -230,6 +230,30 @@ TEST_F(AssetCacheTest, BatchDownloadsOnlyWhatIsMissingOrExpired) {
   EXPECT_EQ(AssetCache::ReadIndex(Slurp(IndexPath()).value_or("")), cache.items);
 }
 
+// The index file is written once for the downloads a frame stores, not once per download: 30 pictures arriving in
+// one frame cost one write (an fsync of the whole index), not thirty.
+TEST_F(AssetCacheTest, TheIndexIsWrittenOnceForTheDownloadsOfAFrame) {
+  const std::string tiny = Fixture("tiny.png");
+  auto owned = std::make_unique<engine::http::ScriptedTransport>();
+  owned->ScriptPrefix("https://cdn.example/many/",
+                      {engine::http::ScriptedTransport::Reply(200, tiny, {{"Content-Type", "image/png"}})});
+  engine::App::Get().SetHttpClient(std::move(owned)); // every reply completes in the same frame
+  std::map<std::string, Asset> files;
+  for (int i = 0; i < 30; ++i)
+    files.emplace("many" + std::to_string(i),
+                  Asset::Create("https://cdn.example/many/" + std::to_string(i) + ".png", 3));
+  AssetCache& cache = Cache();
+  Batch batch;
+  const int before = cache.IndexSaves();
+  cache.EnqueueResAndWait(files, batch.Finish(), batch.Track());
+  ASSERT_TRUE(Run(batch));
+  Settle();
+  EXPECT_TRUE(batch.ok);
+  EXPECT_EQ(cache.IndexSaves() - before, 1);
+  const AssetCache::Index saved = AssetCache::ReadIndex(Slurp(IndexPath()).value_or(""));
+  for (const auto& [key, asset] : files) EXPECT_TRUE(saved.contains(key)) << key;
+}
+
 TEST_F(AssetCacheTest, NothingToFetchFinishesBeforeReturning) {
   const std::string freshUrl = Url("/b/fresh.png");
   Preload("fresh", freshUrl, "kept", -1, 5000);
