@@ -40,6 +40,10 @@ Prefs& App::GetPrefs() {
   return *prefs_;
 }
 
+void App::FlushPrefs() {
+  if (prefs_) prefs_->Flush();
+}
+
 http::HttpClient& App::GetHttpClient() {
   if (!httpClient_) httpClient_ = std::make_unique<http::CurlHttpClient>();
   return *httpClient_;

@@ -49,6 +49,8 @@ public:
 
   // The preferences store, opened on first use under the data folder.
   Prefs& GetPrefs();
+  // Writes the preferences' changes, if the store was opened and anything changed.
+  void FlushPrefs();
 
   // The HTTP client, a CurlHttpClient made on first use; tests install their own.
   http::HttpClient& GetHttpClient();

@@ -108,6 +108,14 @@ std::optional<std::pair<std::string, Prefs::Value>> ParseLine(std::string_view l
 
 Prefs::Prefs(std::filesystem::path file) : file_(std::move(file)) { Load(); }
 
+Prefs::~Prefs() { Flush(); }
+
+void Prefs::Flush() {
+  if (!dirty_) return;
+  dirty_ = false;
+  Save();
+}
+
 int Prefs::GetInt(std::string_view key, int defaultValue) const {
   auto it = values_.find(key);
   if (it == values_.end()) return defaultValue;
@@ -139,21 +147,23 @@ void Prefs::DeleteKey(std::string_view key) {
   auto it = values_.find(key);
   if (it == values_.end()) return;
   values_.erase(it);
-  Save();
+  dirty_ = true;
 }
 
 void Prefs::DeleteAll() {
   values_.clear();
-  Save();
+  dirty_ = true;
 }
 
 void Prefs::Set(std::string_view key, Value value) {
   auto it = values_.find(key);
-  if (it == values_.end())
+  if (it == values_.end()) {
     values_.emplace(std::string(key), std::move(value));
-  else
+  } else {
+    if (it->second == value) return; // the same value: nothing to write
     it->second = std::move(value);
-  Save();
+  }
+  dirty_ = true;
 }
 
 void Prefs::Load() {

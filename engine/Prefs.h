@@ -9,11 +9,14 @@
 
 namespace engine {
 
-// A persistent key-value store of small settings (int, float, string). Every
-// change is written through at once with an atomic replace, so a crash loses
-// nothing. A missing or damaged file starts the store empty (the damaged file is
-// left alone until the next successful write replaces it); a write that fails
-// is logged and the value still holds in memory.
+// A persistent key-value store of small settings (int, float, string). Changes
+// are written together with an atomic replace when the store is flushed: at the
+// end of every frame (the scene flushes the app's store), and when the store
+// goes (at quit); setting a value a key already holds writes nothing. A crash
+// loses at most the last frame's changes and never leaves a torn file. A
+// missing or damaged file starts the store empty (the damaged file is left
+// alone until the next successful write replaces it); a write that fails is
+// logged and the value still holds in memory.
 //
 // File format, one entry per line, each line ending in a newline:
 //   prefs 1
@@ -25,6 +28,9 @@ public:
   using Value = std::variant<int, float, std::string>;
 
   explicit Prefs(std::filesystem::path file);
+  ~Prefs();
+  Prefs(const Prefs&) = delete;
+  Prefs& operator=(const Prefs&) = delete;
 
   // A key that is missing or holds another type reads as the default.
   int GetInt(std::string_view key, int defaultValue = 0) const;
@@ -40,6 +46,8 @@ public:
   void DeleteAll();
 
   const std::filesystem::path& File() const { return file_; }
+  // Writes the changes since the last write, if any.
+  void Flush();
 
 private:
   void Set(std::string_view key, Value value);
@@ -48,6 +56,7 @@ private:
 
   std::filesystem::path file_;
   std::map<std::string, Value, std::less<>> values_;
+  bool dirty_ = false;
 };
 
 } // namespace engine

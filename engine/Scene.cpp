@@ -181,6 +181,8 @@ void Scene::Tick(double deltaTime) {
   RunRoutines(true);
   destroyedComponents_.clear();
   destroyedObjects_.clear();
+  // The frame's preference changes, in one write.
+  Guarded("prefs", [] { App::Get().FlushPrefs(); });
 }
 
 void Scene::RunFrames(int frames) {

@@ -324,6 +324,7 @@ TEST_F(AudioTest, SwitchesReadAndStoreTheirPreferences) {
   }
   // The switches live in the preferences file: a new run reads them back.
   audio.SetSfxSetting(false);
+  prefs.Flush(); // the frame's end
   engine::Prefs reread(prefs.File());
   EXPECT_EQ(reread.GetInt("_isSfxEnabled", -1), 0);
   EXPECT_EQ(reread.GetInt("_isVibrationEnabled", -1), 1);

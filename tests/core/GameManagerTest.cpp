@@ -307,6 +307,7 @@ TEST_F(GameManagerTest, SpendCurrencyTakesTheBonusFirstAndCountsTheTotal) {
     EXPECT_EQ(data.User->SoftCurrency, c.expectedSoft);
     EXPECT_EQ(data.TotalCurrencySpent(), total);
   }
+  app.FlushPrefs(); // the frame's end
   engine::Prefs reopened(app.DataDir() / "prefs");
   EXPECT_EQ(reopened.GetInt("_user_total_spent"), total);
 }

@@ -17,6 +17,7 @@
 
 #include "engine/App.h"
 #include "engine/Log.h"
+#include "engine/Scene.h"
 #include "engine/fs/Files.h"
 #include "support/TempDir.h"
 
@@ -119,6 +120,7 @@ TEST_F(PrefsTest, DeleteKeyAndDeleteAllPersist) {
   EXPECT_FALSE(prefs.HasKey("a"));
   EXPECT_FALSE(prefs.HasKey("c"));
   prefs.SetInt("after", 5);
+  prefs.Flush();
   EXPECT_EQ(Prefs(file).GetInt("after"), 5) << "the store is usable after DeleteAll";
 }
 
@@ -174,6 +176,7 @@ TEST_F(PrefsTest, WritesTheDocumentedTextFormat) {
   prefs.SetInt("count", -3);
   prefs.SetFloat("volume", 0.1f);
   prefs.SetFloat("big", 1e30f);
+  prefs.Flush();
   EXPECT_EQ(Slurp(file), "prefs 1\n"
                          "f\tbig\t1e+30\n"
                          "i\tcount\t-3\n"
@@ -239,6 +242,7 @@ TEST_F(PrefsTest, DamagedFileKeepsTheGoodLinesAndIsNotDeletedOnOpen) {
     EXPECT_EQ(Slurp(file), c.content) << "opening never rewrites the file";
 
     prefs.SetInt("fresh", 1);
+    prefs.Flush();
     Prefs reopened(file);
     EXPECT_EQ(reopened.GetInt("fresh"), 1);
     for (const auto& [key, value] : c.expectInts) EXPECT_EQ(reopened.GetInt(key, 99), value) << key;
@@ -266,10 +270,41 @@ TEST_F(PrefsTest, UnwritableLocationStillWorksInMemory) {
     EXPECT_EQ(prefs.GetString("s"), "kept");
     prefs.DeleteKey("n");
     EXPECT_FALSE(prefs.HasKey("n"));
+    prefs.Flush();
     EXPECT_TRUE(log.Contains("cannot save"));
   }
   EXPECT_EQ(Slurp(tmp.Path() / "a-file"), "x");
   EXPECT_TRUE(stdfs::is_empty(tmp.Path() / "a-folder"));
+}
+
+// Changes are written together, once a frame, and a value set again unchanged writes nothing; the store writes
+// what is left when it goes (at quit).
+TEST_F(PrefsTest, ChangesAreWrittenOnceAFrameAndOnlyWhenTheyChangeSomething) {
+  {
+    test::TempDir data;
+    App app(AppSettings{"fenkaria-test", data.Path(), {}});
+    Scene scene;
+    Prefs& prefs = app.GetPrefs();
+    const stdfs::path stored = data.Path() / "prefs";
+    for (int i = 0; i < 50; ++i) prefs.SetInt("n" + std::to_string(i), i);
+    EXPECT_FALSE(stdfs::exists(stored)); // nothing yet: the frame is not over
+    scene.Tick(1.0 / 60);
+    EXPECT_EQ(Prefs(stored).GetInt("n49"), 49); // all fifty in one write
+    const std::string written = Slurp(stored);
+    stdfs::remove(stored);
+    prefs.SetInt("n7", 7); // the value it holds
+    scene.Tick(1.0 / 60);
+    EXPECT_FALSE(stdfs::exists(stored)) << "an unchanged value writes nothing";
+    prefs.SetInt("n7", 8);
+    scene.Tick(1.0 / 60);
+    EXPECT_EQ(Prefs(stored).GetInt("n7"), 8);
+    EXPECT_NE(Slurp(stored), written);
+  }
+  {
+    Prefs prefs(file);
+    prefs.SetString("last", "at quit");
+  }
+  EXPECT_EQ(Prefs(file).GetString("last"), "at quit");
 }
 
 TEST_F(PrefsTest, AppOpensItsStoreInTheDataFolder) {
