@@ -279,6 +279,12 @@ std::shared_ptr<AssetCache::PendingGet> AssetCache::SendGet(const std::string& u
   engine::http::Request request;
   request.url = url;
   request.method = "GET";
+  // No limit on a download's whole time (a large file on a slow line may need
+  // it), but one that moves under 1 KiB/s for 20 s is stuck: a 500 KB picture
+  // would take minutes, and 20 s lets a phone's radio wake or hand over. It
+  // ends as a time-out, which the cache repeats as any other.
+  request.lowSpeedBytesPerSecond = kMinDownloadBytesPerSecond;
+  request.lowSpeedSeconds = kMinDownloadSpeedSeconds;
   get->id = engine::App::Get().GetHttpClient().Send(std::move(request), [get](const engine::http::Response& response) {
     get->response = response;
     get->done = true;

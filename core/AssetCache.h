@@ -43,6 +43,9 @@ public:
   using Index = std::map<std::string, LocalAsset>;
 
   static constexpr std::size_t BYTEBUFFER_SIZE = 2097152;
+  // A download slower than this for this long ends as a time-out.
+  static constexpr long kMinDownloadBytesPerSecond = 1024;
+  static constexpr long kMinDownloadSpeedSeconds = 20;
   // The index file inside the cache folder.
   static constexpr const char* kIndexFileName = "cached_files";
 

@@ -20,7 +20,7 @@ struct CSRequestHelper {
   std::shared_ptr<const HeaderMap> Headers;
   std::string BodyString;
   int retryCounter = MAX_ATTEMPTS;
-  int Timeout = 60; // connection time-out in seconds
+  int Timeout = 60; // seconds: for connecting, and for the whole exchange (a server trickling bytes cannot hold a call)
   // The caller's Uri, saved at the first fallback rewrite.
   std::optional<std::string> UriCopy;
 };

@@ -101,6 +101,7 @@ void ClientServerManager::Send(const std::shared_ptr<Call>& call) {
   request.url = r.Uri;
   request.method = call->method;
   request.connectTimeoutSeconds = r.Timeout;
+  request.totalTimeoutSeconds = r.Timeout;
   if (r.Headers)
     for (const auto& [name, value] : *r.Headers) request.headers.emplace_back(name, value);
   if (call->method != "GET") {

@@ -165,8 +165,15 @@ RequestId CurlHttpClient::Send(Request request, Completion completion) {
   // curl would follow a 301, 302 or 303 of a request with a body as a GET without it: those follow by hand.
   curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, bodyless ? 1L : 0L);
   curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
-  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, options_.lowSpeedLimitBytesPerSecond);
-  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, options_.lowSpeedTimeSeconds);
+  // The client's floor and the request's own, the stricter in each measure.
+  long floorBytes = options_.lowSpeedLimitBytesPerSecond, floorSeconds = options_.lowSpeedTimeSeconds;
+  if (req.lowSpeedBytesPerSecond > 0 && req.lowSpeedSeconds > 0) {
+    floorBytes = std::max(floorBytes, req.lowSpeedBytesPerSecond);
+    floorSeconds = std::min(floorSeconds, req.lowSpeedSeconds);
+  }
+  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, floorBytes);
+  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, floorSeconds);
+  if (req.totalTimeoutSeconds > 0) curl_easy_setopt(easy, CURLOPT_TIMEOUT, static_cast<long>(req.totalTimeoutSeconds));
   if (req.connectTimeoutSeconds > 0)
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, static_cast<long>(req.connectTimeoutSeconds));
   curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, ""); // every encoding curl can decode

@@ -21,10 +21,11 @@ namespace engine::http {
 //   without its body, is an error (the body never reached the server).
 // - No cookie engine, no cache, no HSTS or alt-svc files.
 // - Compressed replies (gzip, deflate, br, ...) are asked for and decoded.
-// - Stall limit: a transfer moving less than 1 byte/s for 60 s in a row fails
-//   with a time-out, so nothing hangs forever. There is no total time limit
-//   (a slow but moving download goes on); connecting is limited by
-//   Request::connectTimeoutSeconds (0 or less: curl's own default).
+// - Stall limit: a transfer moving less than 1 byte/s for 60 s in a row (or
+//   the request's own floor) fails with a time-out, so nothing hangs forever.
+//   A request may also limit its whole exchange (Request::totalTimeoutSeconds);
+//   connecting is limited by Request::connectTimeoutSeconds (0 or less: curl's
+//   own default).
 // - Headers go as given; curl adds none of its own beyond Host, Accept: */*,
 //   Accept-Encoding and Content-Length. A header whose name or value holds a
 //   line break is dropped (and logged by name) so it cannot inject others.

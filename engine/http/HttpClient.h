@@ -16,6 +16,14 @@ struct Request {
   std::vector<std::pair<std::string, std::string>> headers;
   std::string body;
   int connectTimeoutSeconds = 60;
+  // The whole exchange, from the first byte out to the last byte in; 0: no limit
+  // (a download that goes on moving may take as long as it needs).
+  int totalTimeoutSeconds = 0;
+  // A transfer moving less than this many bytes a second for lowSpeedSeconds in
+  // a row ends as a time-out; with the client's own floor, the stricter in each
+  // measure counts (0: the client's alone).
+  long lowSpeedBytesPerSecond = 0;
+  long lowSpeedSeconds = 0;
   // The most reply body the client takes, counted as it arrives and after any
   // decompression: beyond it the transfer ends as an error, so a broken proxy
   // or a compressed bomb cannot take all memory. Every reply of this game is

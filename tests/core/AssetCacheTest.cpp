@@ -235,6 +235,7 @@ TEST_F(AssetCacheTest, BatchDownloadsOnlyWhatIsMissingOrExpired) {
 TEST_F(AssetCacheTest, TheIndexIsWrittenOnceForTheDownloadsOfAFrame) {
   const std::string tiny = Fixture("tiny.png");
   auto owned = std::make_unique<engine::http::ScriptedTransport>();
+  auto& transport = *owned;
   owned->ScriptPrefix("https://cdn.example/many/",
                       {engine::http::ScriptedTransport::Reply(200, tiny, {{"Content-Type", "image/png"}})});
   engine::App::Get().SetHttpClient(std::move(owned)); // every reply completes in the same frame
@@ -250,6 +251,11 @@ TEST_F(AssetCacheTest, TheIndexIsWrittenOnceForTheDownloadsOfAFrame) {
   Settle();
   EXPECT_TRUE(batch.ok);
   EXPECT_EQ(cache.IndexSaves() - before, 1);
+  // Each download has the cache's speed floor (and no limit on its whole time).
+  ASSERT_EQ(transport.Sent().size(), 30u);
+  EXPECT_EQ(transport.Sent()[0].lowSpeedBytesPerSecond, AssetCache::kMinDownloadBytesPerSecond);
+  EXPECT_EQ(transport.Sent()[0].lowSpeedSeconds, AssetCache::kMinDownloadSpeedSeconds);
+  EXPECT_EQ(transport.Sent()[0].totalTimeoutSeconds, 0);
   const AssetCache::Index saved = AssetCache::ReadIndex(Slurp(IndexPath()).value_or(""));
   for (const auto& [key, asset] : files) EXPECT_TRUE(saved.contains(key)) << key;
 }

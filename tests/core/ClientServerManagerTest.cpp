@@ -249,6 +249,30 @@ TEST_F(PipelineTest, UnauthorisedRaisesLogoutAndEnds) {
 }
 
 // A transfer that fails says why in the transcript, not only that it is retried.
+// The request's Timeout limits the whole exchange, not only connecting: a server trickling bytes cannot hold a call.
+TEST(PipelineRules, TheTimeoutLimitsTheWholeExchange) {
+  test::TempDir dir;
+  engine::AppSettings settings;
+  settings.dataDir = dir.Path();
+  engine::App app(settings);
+  auto owned = std::make_unique<engine::http::ScriptedTransport>();
+  auto& transport = *owned;
+  app.SetHttpClient(std::move(owned));
+  transport.ScriptPrefix("",
+                         {engine::http::ScriptedTransport::Reply(200, "{}", {{"Content-Type", "application/json"}})});
+  engine::Scene scene;
+  scene.CreateObject("ClientServerManager").AddComponent<ClientServerManager>();
+  CSRequestHelper request;
+  request.Uri = RestApi::GetAPI_Quests();
+  request.Method = "GET";
+  request.Timeout = 7;
+  ClientServerManager::SendServerCall<std::string>(std::move(request), nullptr);
+  test::RunUntilIdle(scene);
+  ASSERT_EQ(transport.Sent().size(), 1u);
+  EXPECT_EQ(transport.Sent()[0].connectTimeoutSeconds, 7);
+  EXPECT_EQ(transport.Sent()[0].totalTimeoutSeconds, 7);
+}
+
 TEST_F(PipelineTest, AFailedTransferNamesItsReason) {
   server.Route("GET", "/fenkaria/native/quests", {Reply::WithFault(Fault::Drop), Reply::Json("{}")});
   engine::LogCapture log;

@@ -233,6 +233,26 @@ TEST_F(HttpClientTest, StalledTransferFailsWithATimeout) {
   EXPECT_NE(response.errorMessage.find("timeout"), std::string::npos) << response.errorMessage;
 }
 
+// A server that holds a call open (trickling, or answering late) cannot hold it for good: a request may limit its
+// whole exchange, and set its own speed floor.
+TEST_F(HttpClientTest, ARequestsOwnLimitsEndAHeldTransferAsATimeout) {
+  server.Route("GET", "/late", {Delayed(Reply::Json("{}"), 3000)});
+  Request whole = Req(Url("/late"));
+  whole.totalTimeoutSeconds = 1;
+  const auto start = std::chrono::steady_clock::now();
+  Response response = Fetch(std::move(whole));
+  EXPECT_TRUE(response.error);
+  EXPECT_NE(response.errorMessage.find("timeout"), std::string::npos) << response.errorMessage;
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
+
+  Request floor = Req(Url("/late"));
+  floor.lowSpeedBytesPerSecond = 1024;
+  floor.lowSpeedSeconds = 1;
+  response = Fetch(std::move(floor));
+  EXPECT_TRUE(response.error);
+  EXPECT_NE(response.errorMessage.find("timeout"), std::string::npos) << response.errorMessage;
+}
+
 TEST_F(HttpClientTest, TransportFailuresHaveNoReply) {
   TestServer gone;
   gone.Start();
