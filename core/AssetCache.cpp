@@ -328,7 +328,7 @@ engine::Routine AssetCache::LoadResourceRemote(int id, std::string key, std::str
       const std::string where = "LoadResourceRemote: id=" + std::to_string(id) + ", key=" + key + ", url=" + imageUrl;
       engine::Log::Warning("AssetCache: " + where + ": " + failure.what());
       PlayerNotices::Get().ShowException(failure, where);
-      if (Utils::IsDiskFull(failure)) ShowDiskFullDialog();
+      ShowStoreFailureDialog(writeError);
     }
   } else {
     engine::Log::Warning("AssetCache: download failed: " + key + ": " + error);
@@ -363,8 +363,12 @@ void AssetCache::CancelDownloads() {
   actionDict.clear();
 }
 
-void AssetCache::ShowDiskFullDialog() {
-  PlayerNotices::Get().ShowDialogOK(Localized("ERROR"), Localized("ERR_DISK_FULL"), nullptr);
+void AssetCache::ShowStoreFailureDialog(int writeError) {
+  // Named by its cause, not by the file: a chapter's downloads failing for one reason ask once while the dialog shows.
+  const std::string text =
+      fs::IsDiskFullError(writeError) ? Localized("ERR_DISK_FULL") : std::generic_category().message(writeError);
+  if (PlayerNotices::Get().IsShowing(text)) return;
+  PlayerNotices::Get().ShowDialogOK(Localized("ERROR"), text, nullptr);
 }
 
 // ---- pictures ----
@@ -595,7 +599,7 @@ void AssetCache::SaveDB() {
   try {
     int error = 0;
     if (!fs::WriteFileAtomic(itemsDictFilePath, WriteIndex(items), error) && fs::IsDiskFullError(error))
-      ShowDiskFullDialog();
+      ShowStoreFailureDialog(error);
   } catch (...) {
     engine::LogException("AssetCache: SaveDB", std::current_exception());
   }

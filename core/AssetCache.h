@@ -153,7 +153,8 @@ private:
   void FinishIfDone(int id);
   // The packaged copy "GameAssets/" + urlFileName exists.
   static bool IsPackaged(const std::string& urlFileName);
-  static void ShowDiskFullDialog();
+  // The shared dialog naming why a file could not be stored, not again while it shows that cause.
+  static void ShowStoreFailureDialog(int writeError);
 
   // Downloads in flight by request id: cancelled with the cache.
   std::map<engine::http::RequestId, std::shared_ptr<PendingGet>> pendingGets_;

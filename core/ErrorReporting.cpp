@@ -197,8 +197,11 @@ void ErrorReporting::CheckDiskIfLow(std::optional<std::uintmax_t> freeBytes) {
   try {
     if (!freeBytes || *freeBytes / (1024 * 1024) >= kLowDiskMegabytes) return;
     LocalizationManager& texts = LocalizationManager::Instance();
+    const std::string text = texts.GetValueForKey("DISK_SPACE_ALERT_TEXT");
+    // Checked before every stored download: not asked again while it is asked.
+    if (PlayerNotices::Get().IsShowing(text)) return;
     PlayerNotices::Get().ShowDialogYesNo(
-        texts.GetValueForKey("DISK_SPACE_ALERT_TITLE"), texts.GetValueForKey("DISK_SPACE_ALERT_TEXT"),
+        texts.GetValueForKey("DISK_SPACE_ALERT_TITLE"), text,
         [](int answer) {
           if (answer == PlayerNotices::DIALOG_YES) engine::App::Get().Quit();
         },

@@ -15,6 +15,7 @@ public:
   void ShowDialogOK(const std::string& title, const std::string& msg, std::function<void(int)>) override {
     engine::Log::Warning("@@@ no screens installed: dialog \"" + title + "\" / \"" + msg + "\" dropped");
   }
+  bool IsShowing(const std::string&) const override { return false; }
   void HideLoading() override {}
   void ShowErrorNetwork() override { engine::Log::Warning("@@@ no screens installed: network banner dropped"); }
   void ShowException(const std::exception&, const std::string&) override {}

@@ -26,6 +26,8 @@ public:
                                bool isNoButtonActive, const std::string& sNoButton, const std::string& sYesButton) = 0;
   // The shared dialog with one "OK" button; it answers DIALOG_OK.
   virtual void ShowDialogOK(const std::string& title, const std::string& msg, std::function<void(int)> optionEvent) = 0;
+  // Whether the shared dialog shows this message now (a notice repeated while it shows is not shown again).
+  virtual bool IsShowing(const std::string& msg) const = 0;
   // Hides the loading panel, its splash background and its input blocker.
   virtual void HideLoading() = 0;
   // The transient network-error banner: a request gave up.

@@ -19,6 +19,11 @@ void PlayerNoticesOnScreen::ShowDialogOK(const std::string& title, const std::st
   MessageBoxScreen::ShowDialogOK(title, msg, std::move(optionEvent));
 }
 
+bool PlayerNoticesOnScreen::IsShowing(const std::string& msg) const {
+  const MessageBoxScreen* box = MessageBoxScreen::Instance();
+  return box && box->PopupState() && box->txtMessage.Value() == msg;
+}
+
 void PlayerNoticesOnScreen::HideLoading() {
   if (auto* panel = LoadingPanel::Instance()) panel->ShowLoading(false, false, false);
 }

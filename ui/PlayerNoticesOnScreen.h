@@ -11,6 +11,7 @@ public:
   void ShowDialogYesNo(const std::string& title, const std::string& msg, std::function<void(int)> optionEvent,
                        bool isNoButtonActive, const std::string& sNoButton, const std::string& sYesButton) override;
   void ShowDialogOK(const std::string& title, const std::string& msg, std::function<void(int)> optionEvent) override;
+  bool IsShowing(const std::string& msg) const override;
   void HideLoading() override;
   void ShowErrorNetwork() override;
   void ShowException(const std::exception& failure, const std::string& where) override;

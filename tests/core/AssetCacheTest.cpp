@@ -34,6 +34,7 @@
 #include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/Image.h"
 #include "support/Pump.h"
+#include "support/RecordedScreens.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 #include "testserver/TestServer.h"
@@ -437,6 +438,35 @@ TEST_F(AssetCacheTest, ADownloadThatCannotBeStoredCountsAsFailed) {
   EXPECT_FALSE(Cache().HasFile("blocked"));
   EXPECT_FALSE(stdfs::exists(IndexPath()));
   EXPECT_TRUE(stdfs::exists(StoredPath(url) / "in-the-way"));
+}
+
+// Downloads that cannot be stored for one reason ask once while the dialog shows, naming the reason, not the file.
+TEST_F(AssetCacheTest, StoreFailuresOfOneCauseShowOneDialogNamingIt) {
+  test::RecordedScreens screens;
+  std::map<std::string, Asset> files;
+  for (int i = 0; i < 3; ++i) {
+    const std::string path = "/blocked" + std::to_string(i) + ".png";
+    Serve(path, Fixture("tiny.png"));
+    Put(StoredPath(Url(path)) / "in-the-way", "x"); // a folder where the file would go
+    files.emplace("blocked" + std::to_string(i), Asset::Create(Url(path)));
+  }
+  Batch batch;
+  Cache().EnqueueResAndWait(files, batch.Finish(), batch.Track());
+  ASSERT_TRUE(Run(batch));
+  EXPECT_FALSE(batch.ok);
+  std::vector<std::string> dialogs;
+  for (const std::string& call : screens.Take())
+    if (call.rfind("ok dialog", 0) == 0) dialogs.push_back(call);
+  EXPECT_EQ(dialogs, std::vector<std::string>{"ok dialog \"ERROR\" \"" + std::generic_category().message(EISDIR) +
+                                              "\""}); // no dictionary loaded: the key
+  // Once answered, the same cause asks again.
+  screens.Answer(1);
+  Batch again;
+  Cache().EnqueueResAndWait({{"blocked0", Asset::Create(Url("/blocked0.png"))}}, again.Finish(), again.Track());
+  ASSERT_TRUE(Run(again));
+  std::size_t asked = 0;
+  for (const std::string& call : screens.Take()) asked += call.rfind("ok dialog", 0) == 0;
+  EXPECT_EQ(asked, 1u);
 }
 
 // ---- pictures ----

@@ -286,7 +286,10 @@ TEST_F(ErrorReportingTest, LowDiskDialogBelowTenMegabytesAndYesQuits) {
     screens.Answer(0);
     EXPECT_FALSE(app.QuitRequested()) << c.name;
   }
+  // Asked again while the question shows (before every stored download): still one dialog.
   ErrorReporting::CheckDiskIfLow(9 * kMB);
+  ErrorReporting::CheckDiskIfLow(8 * kMB);
+  EXPECT_EQ(screens.Take().size(), 1u);
   screens.Answer(1);
   EXPECT_TRUE(app.QuitRequested());
   // The data folder's own disk has room in the test environment: no dialog.

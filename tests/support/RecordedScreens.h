@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,11 +31,14 @@ public:
     calls.push_back("dialog \"" + title + "\" \"" + msg + "\"" + (isNoButtonActive ? " with no" : "") + " [" +
                     sNoButton + "|" + sYesButton + "]");
     answer = std::move(optionEvent);
+    showing = msg;
   }
   void ShowDialogOK(const std::string& title, const std::string& msg, std::function<void(int)> optionEvent) override {
     calls.push_back("ok dialog \"" + title + "\" \"" + msg + "\"");
     answer = std::move(optionEvent);
+    showing = msg;
   }
+  bool IsShowing(const std::string& msg) const override { return showing && *showing == msg; }
   void HideLoading() override { calls.push_back("loading hidden"); }
   void ShowErrorNetwork() override { ++networkBanners; }
   void ShowException(const std::exception& failure, const std::string& where) override {
@@ -43,6 +47,7 @@ public:
 
   // Answers the last dialog (1 yes or OK, 0 no); a dialog answers once.
   void Answer(int button) {
+    showing.reset();
     auto handler = std::move(answer);
     answer = nullptr;
     if (handler) handler(button);
@@ -54,6 +59,7 @@ public:
   int callbackLists = 0;
   int networkBanners = 0;
   std::function<void(int)> answer;
+  std::optional<std::string> showing; // the dialog shown and not answered
 
 private:
   fk::ScreenRequests::Scoped requests_;
