@@ -68,18 +68,14 @@ void ClientServerManager::StartSend(std::shared_ptr<Call> call, double delaySeco
 }
 
 void ClientServerManager::EnqueueInOrder(std::shared_ptr<Call> call) {
-  ClientServerManager* host = Instance();
-  if (!host) {
-    engine::Log::Error("@@@ ClientServerManager is missing from the scene: " + call->request.Uri + " not sent");
-    EndWithoutHandler(*call);
-    return;
+  if (ClientServerManager* host = Instance()) {
+    if (host->inOrderBusy_) {
+      host->inOrderWaiting_.push_back(std::move(call));
+      return;
+    }
+    host->inOrderBusy_ = true;
   }
-  if (host->inOrderBusy_) {
-    host->inOrderWaiting_.push_back(std::move(call));
-    return;
-  }
-  host->inOrderBusy_ = true;
-  StartSend(std::move(call), 0);
+  StartSend(std::move(call), 0); // without a pipeline it ends there at once
 }
 
 void ClientServerManager::Ended(Call& call) {

@@ -35,6 +35,13 @@ struct Outcome {
   BaseRootObject record;
 };
 
+// An app rooted in a folder of the test's own.
+engine::AppSettings Settings(const test::TempDir& dir) {
+  engine::AppSettings settings;
+  settings.dataDir = dir.Path();
+  return settings;
+}
+
 class PipelineTest : public ::testing::Test {
 protected:
   PipelineTest() : app(Settings(dir)) {
@@ -47,11 +54,6 @@ protected:
   ~PipelineTest() override {
     Config::SetServerUrl("");
     ActionEvents::OnLogoutPlayer.Clear();
-  }
-  static engine::AppSettings Settings(const test::TempDir& dir) {
-    engine::AppSettings settings;
-    settings.dataDir = dir.Path();
-    return settings;
   }
 
   std::string Url(const std::string& endpoint) const { return RestApi::API_BASE_URL() + endpoint; }
@@ -103,6 +105,20 @@ protected:
   testserver::TestServer server;
   test::RecordedScreens screens;
   engine::Scene scene;
+};
+
+// An app of its own over the scripted transport, for outcomes a real server cannot produce on demand.
+struct ScriptedApp {
+  test::TempDir dir;
+  engine::App app{Settings(dir)};
+  engine::http::ScriptedTransport& transport = Install(app);
+
+  static engine::http::ScriptedTransport& Install(engine::App& app) {
+    auto owned = std::make_unique<engine::http::ScriptedTransport>();
+    auto& transport = *owned;
+    app.SetHttpClient(std::move(owned));
+    return transport;
+  }
 };
 
 } // namespace
@@ -248,16 +264,10 @@ TEST_F(PipelineTest, UnauthorisedRaisesLogoutAndEnds) {
   EXPECT_TRUE(screens.callbacks.empty());
 }
 
-// A transfer that fails says why in the transcript, not only that it is retried.
 // The request's Timeout limits the whole exchange, not only connecting: a server trickling bytes cannot hold a call.
 TEST(PipelineRules, TheTimeoutLimitsTheWholeExchange) {
-  test::TempDir dir;
-  engine::AppSettings settings;
-  settings.dataDir = dir.Path();
-  engine::App app(settings);
-  auto owned = std::make_unique<engine::http::ScriptedTransport>();
-  auto& transport = *owned;
-  app.SetHttpClient(std::move(owned));
+  ScriptedApp scripted;
+  engine::http::ScriptedTransport& transport = scripted.transport;
   transport.ScriptPrefix("",
                          {engine::http::ScriptedTransport::Reply(200, "{}", {{"Content-Type", "application/json"}})});
   engine::Scene scene;
@@ -273,6 +283,7 @@ TEST(PipelineRules, TheTimeoutLimitsTheWholeExchange) {
   EXPECT_EQ(transport.Sent()[0].totalTimeoutSeconds, 7);
 }
 
+// A transfer that fails says why in the transcript, not only that it is retried.
 TEST_F(PipelineTest, AFailedTransferNamesItsReason) {
   server.Route("GET", "/fenkaria/native/quests", {Reply::WithFault(Fault::Drop), Reply::Json("{}")});
   engine::LogCapture log;
@@ -610,13 +621,8 @@ TEST_F(PipelineTest, HostileRepliesNeverCrash) {
 // The same pipeline over the scripted transport, for outcomes a real server
 // cannot produce on demand.
 TEST(PipelineScripted, ClientErrorStateWithAReplyIsRetriedAndBanneredWithoutAMalformedReport) {
-  test::TempDir dir;
-  engine::AppSettings settings;
-  settings.dataDir = dir.Path();
-  engine::App app(settings);
-  auto owned = std::make_unique<engine::http::ScriptedTransport>();
-  auto& transport = *owned;
-  app.SetHttpClient(std::move(owned));
+  ScriptedApp scripted;
+  engine::http::ScriptedTransport& transport = scripted.transport;
   engine::Scene scene;
   scene.CreateObject("GameManager").AddComponent<GameManager>();
   scene.CreateObject("ClientServerManager").AddComponent<ClientServerManager>();

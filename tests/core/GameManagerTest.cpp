@@ -16,6 +16,15 @@ using namespace fk;
 
 namespace {
 
+// Spends `amount` from a player record holding these balances.
+void SpendFrom(GameData& data, int bonus, int soft, int amount) {
+  Base::User user;
+  user.soft_currency = soft;
+  user.soft_currency_bonus = bonus;
+  data.UpdateUserStats(&user);
+  data.SpendCurrency(amount);
+}
+
 BaseRootObject WithCodes(std::vector<std::string> codes) {
   BaseRootObject reply;
   for (auto& c : codes) reply.errors.messages.push_back({c, "message of " + c});
@@ -297,11 +306,7 @@ TEST_F(GameManagerTest, SpendCurrencyTakesTheBonusFirstAndCountsTheTotal) {
   GameData& data = *Root().gameData;
   int total = 0;
   for (const auto& c : cases) {
-    Base::User user;
-    user.soft_currency = c.soft;
-    user.soft_currency_bonus = c.bonus;
-    data.UpdateUserStats(&user);
-    data.SpendCurrency(c.amount);
+    SpendFrom(data, c.bonus, c.soft, c.amount);
     total += c.amount;
     EXPECT_EQ(data.User->SoftCurrencyBonus, c.expectedBonus);
     EXPECT_EQ(data.User->SoftCurrency, c.expectedSoft);
@@ -326,11 +331,7 @@ TEST_F(GameManagerTest, SpendCurrencySaturatesAtTheLimitsOfAnInt) {
   };
   GameData& data = *Root().gameData;
   for (const auto& c : cases) {
-    Base::User user;
-    user.soft_currency = c.soft;
-    user.soft_currency_bonus = c.bonus;
-    data.UpdateUserStats(&user);
-    data.SpendCurrency(c.amount);
+    SpendFrom(data, c.bonus, c.soft, c.amount);
     EXPECT_EQ(data.User->SoftCurrencyBonus, c.expectedBonus) << c.bonus << " " << c.soft << " " << c.amount;
     EXPECT_EQ(data.User->SoftCurrency, c.expectedSoft) << c.bonus << " " << c.soft << " " << c.amount;
   }
