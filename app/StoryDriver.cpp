@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/GameManager.h"
+#include "engine/BindToOwner.h"
 #include "engine/Log.h"
 #include "player/ChapterTitleCanvas.h"
 #include "story/GameDataWrapper.h"
@@ -46,15 +47,18 @@ void StoryDriver::Update() {
         Say("chapter " + std::to_string(info.chapterId) + " \"" + info.chapterSlug + "\" of \"" + info.gameTitle +
             "\" (story " + std::to_string(info.gameId) + "), price " + std::to_string(price));
       },
-      [this, &story] {
-        Say("ready, mode \"" + story.GetGameMode() + "\"");
-        Say("view model " + story.GetInitialGamePlayScreenState().ToJson());
-        Show(story.GetInitialGamePlayScreenState());
-      },
+      engine::BindToOwner(*this,
+                          [this, &story] {
+                            Say("ready, mode \"" + story.GetGameMode() + "\"");
+                            Say("view model " + story.GetInitialGamePlayScreenState().ToJson());
+                            Show(story.GetInitialGamePlayScreenState());
+                          }),
       [](const std::string&, int done, int total) {
         Say("files " + std::to_string(done) + "/" + std::to_string(total));
       },
-      [this](int code) { Stop("the chapter cannot be played (" + std::to_string(code) + ")"); }, true, false);
+      engine::BindToOwner(*this,
+                          [this](int code) { Stop("the chapter cannot be played (" + std::to_string(code) + ")"); }),
+      true, false);
 }
 
 void StoryDriver::Show(const GamePlayScreenState& step) {
@@ -63,12 +67,11 @@ void StoryDriver::Show(const GamePlayScreenState& step) {
   Say("step " + DescribeStep(GameDataWrapper::Instance().GetGameWrapperState(), step_));
   // As the play screens do: the files of the step's sequence (a jump may have entered a new one), then the step.
   waiting_ = true;
-  GameDataWrapper::Instance().LoadAssetsForSequence([self = engine::Ref<StoryDriver>(this, GetLifeToken())] {
-    StoryDriver* driver = self.Get();
-    if (!driver || driver->stopped_) return;
-    driver->waiting_ = false;
-    driver->stepReady_ = true;
-  });
+  GameDataWrapper::Instance().LoadAssetsForSequence(engine::BindToOwner(*this, [this] {
+    if (stopped_) return;
+    waiting_ = false;
+    stepReady_ = true;
+  }));
 }
 
 void StoryDriver::Stop(const std::string& why) {
@@ -78,13 +81,14 @@ void StoryDriver::Stop(const std::string& why) {
 
 void StoryDriver::Play() {
   GameDataWrapper& story = GameDataWrapper::Instance();
-  auto next = [this](const GamePlayScreenState& step) { Show(step); };
+  auto next = engine::BindToOwner(*this, [this](const GamePlayScreenState& step) { Show(step); });
   if (step_.sceneHasRushModeChoice) return Stop("a rush offer for " + std::to_string(step_.rushModePrice) + ": left");
   if (step_.endOfChapter_Completed) {
     waiting_ = true;
-    story.SaveCurrentStateOnServer(
-        true, [this](const SaveGameStateResponse::Payload& payload, const std::string&) { OnEndSaved(payload); },
-        nullptr);
+    story.SaveCurrentStateOnServer(true,
+                                   engine::BindToOwner(*this, [this](const SaveGameStateResponse::Payload& payload,
+                                                                     const std::string&) { OnEndSaved(payload); }),
+                                   nullptr);
     return;
   }
   // Fast playback answers with the stored value, and taps need no answer.
@@ -131,7 +135,7 @@ void StoryDriver::OnAnswerButton(int n, bool, bool ignorePurchaseProduct) {
     Say("the answer was unlocked");
   }
   waiting_ = true;
-  story.SendAnswer(value, [this](const GamePlayScreenState& step) { Show(step); });
+  story.SendAnswer(value, engine::BindToOwner(*this, [this](const GamePlayScreenState& step) { Show(step); }));
 }
 
 void StoryDriver::OnEndSaved(const SaveGameStateResponse::Payload& payload) {
@@ -145,10 +149,11 @@ void StoryDriver::OnEndSaved(const SaveGameStateResponse::Payload& payload) {
   if (!payload.is_next_chapter) return Stop("the end");
   GameDataWrapper& story = GameDataWrapper::Instance();
   story.AdvanceToNextChapterImmediately(
-      [this] {
-        Say("next chapter in place, mode \"" + GameDataWrapper::Instance().GetGameMode() + "\"");
-        Show(GameDataWrapper::Instance().GetInitialGamePlayScreenState());
-      },
+      engine::BindToOwner(*this,
+                          [this] {
+                            Say("next chapter in place, mode \"" + GameDataWrapper::Instance().GetGameMode() + "\"");
+                            Show(GameDataWrapper::Instance().GetInitialGamePlayScreenState());
+                          }),
       payload.next_chapter_type);
 }
 

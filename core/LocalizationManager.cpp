@@ -108,18 +108,14 @@ void LocalizationManager::Download(const std::string& stamp, const std::filesyst
     LoadLocalDictionary(fileName);
     return;
   }
-  engine::Ref<LocalizationManager> self(this);
-  auto onReply = [self, stamp, fileName](const std::string& body, int) {
-    if (LocalizationManager* manager = self.Get()) manager->OnDownloaded(body, stamp, fileName);
-  };
-  // A download that never arrives falls back like an empty reply, so the boot goes on.
-  auto onGaveUp = [self, fileName] {
-    if (LocalizationManager* manager = self.Get()) manager->LoadLocalDictionary(fileName);
-  };
   CSRequestHelper request; // no headers: the dictionaries are public
   request.Uri = RestApi::GetAPI_DownloadLocalizationJson(Utils::GetLocale());
   request.Method = "GET";
-  ClientServerManager::SendServerCall<std::string>(std::move(request), std::move(onReply), std::move(onGaveUp));
+  ClientServerManager::SendServerCall<std::string>(
+      *this, std::move(request),
+      [this, stamp, fileName](const std::string& body, int) { OnDownloaded(body, stamp, fileName); },
+      // A download that never arrives falls back like an empty reply, so the boot goes on.
+      [this, fileName] { LoadLocalDictionary(fileName); });
 }
 
 void LocalizationManager::OnDownloaded(const std::string& body, const std::string& stamp,

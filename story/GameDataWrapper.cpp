@@ -14,6 +14,7 @@
 #include "core/Utils.h"
 #include "core/api/ClientServerManager.h"
 #include "core/api/RestApi.h"
+#include "engine/BindToOwner.h"
 #include "engine/Log.h"
 #include "story/AbsGamePlayScreen.h"
 #include "story/GameUpdateData.h"
@@ -102,7 +103,7 @@ GameDataWrapper::GameDataWrapper() {
 }
 
 GameDataWrapper::~GameDataWrapper() {
-  *alive_ = false;
+  *token_ = false;
   if (PositionOwner() == this) PositionOwner() = nullptr;
 }
 
@@ -230,17 +231,15 @@ void GameDataWrapper::Send(std::string uri, std::shared_ptr<Load> load) {
   request.Uri = std::move(uri);
   request.Method = "PUT";
   request.Headers = AuthHeader();
-  std::weak_ptr<bool> alive = alive_;
   ClientServerManager::SendServerCall<std::string>(
-      std::move(request),
-      [this, alive, load](const std::string& text, int) {
-        if (alive.expired()) return;
+      *this, std::move(request),
+      [this, load](const std::string& text, int) {
         if (!IsCurrent(*load, "StartChapter")) return;
         Accept(load, text);
       },
       // Offline (the pipeline gave up): the caller hears of it, as for a refused start.
-      [this, alive, load] {
-        if (alive.expired() || load->generation != loadGeneration_) return;
+      [this, load] {
+        if (load->generation != loadGeneration_) return;
         FailLoad(load);
       });
 }
@@ -333,14 +332,10 @@ void GameDataWrapper::StartAssetPhase(const std::shared_ptr<Load>& load) {
   }
   sceneParser.ParseInitial(gameplayObj, inGameState, replayFromStart);
   AddSequenceAssets();
-  std::weak_ptr<bool> alive = alive_;
-  AssetCache::Instance().EnqueueResAndWait(
-      chapterAssetsList,
-      [this, alive, load](bool success) {
-        if (alive.expired() || !IsCurrent(*load, "StartChapter")) return;
-        OnAssetsFinished(load, success);
-      },
-      onDataProgress);
+  auto onFinished = engine::BindToOwner(*this, [this, load](bool success) {
+    if (IsCurrent(*load, "StartChapter")) OnAssetsFinished(load, success);
+  });
+  AssetCache::Instance().EnqueueResAndWait(chapterAssetsList, onFinished, onDataProgress);
 }
 
 void GameDataWrapper::OnAssetsFinished(const std::shared_ptr<Load>& load, bool success) {
@@ -365,15 +360,14 @@ void GameDataWrapper::OnAssetsFinished(const std::shared_ptr<Load>& load, bool s
     request.Uri = RestApi::GetAPI_GetMatchForPreviousChapter(currentGameId, inGameState.chapter_id);
     request.Method = "GET";
     request.Headers = AuthHeader();
-    std::weak_ptr<bool> alive = alive_;
-    auto goOn = [this, alive, load](const std::string* text) {
-      if (alive.expired() || !IsCurrent(*load, "StartChapter")) return;
+    auto goOn = [this, load](const std::string* text) {
+      if (!IsCurrent(*load, "StartChapter")) return;
       if (text) ApplyHistory(*text);
       FirstStep(load);
     };
     // A history that never comes is no history: the chapter starts without it.
     ClientServerManager::SendServerCall<std::string>(
-        std::move(request), [goOn](const std::string& text, int) { goOn(&text); }, [goOn] { goOn(nullptr); });
+        *this, std::move(request), [goOn](const std::string& text, int) { goOn(&text); }, [goOn] { goOn(nullptr); });
     return;
   }
   FirstStep(load);
@@ -440,14 +434,13 @@ void GameDataWrapper::LoadAssetsForSequence(DataLoadedCallback onDataLoaded) {
   // Each call gets its own callback, once, whatever the outcome, and never
   // from inside this call: a caller that shows the next step from it would
   // otherwise go one call deeper per step (files already there finish at once).
-  std::weak_ptr<bool> alive = alive_;
   auto inside = std::make_shared<bool>(true);
-  AssetCache::Instance().EnqueueResAndWait(chapterAssetsList, [alive, inside, onDataLoaded](bool) {
-    auto deliver = [alive, onDataLoaded] {
-      if (!alive.expired() && onDataLoaded) onDataLoaded();
-    };
+  auto deliver = engine::BindToOwner(*this, [onDataLoaded] {
+    if (onDataLoaded) onDataLoaded();
+  });
+  AssetCache::Instance().EnqueueResAndWait(chapterAssetsList, [inside, deliver](bool) {
     if (*inside)
-      GameManager::ExecuteOnMainThread.push_back(std::move(deliver));
+      GameManager::ExecuteOnMainThread.push_back(deliver);
     else
       deliver();
   });
@@ -694,14 +687,12 @@ void GameDataWrapper::SaveCurrentStateOnServer(bool refreshUI, DataSavedCallback
   }
   request.Headers = data->BuildAuthDict(false);
   request.BodyString = body;
-  std::weak_ptr<bool> alive = alive_;
   const std::string savedGameType = gameType;
   const bool endSave = inGameState.endOfChapter;
   ClientServerManager::SendServerCallInOrder<std::string>(
-      std::move(request),
-      [this, alive, body = std::move(body), refreshUI, endSave, savedGameType, onDataSaved = std::move(onDataSaved),
+      *this, std::move(request),
+      [this, body = std::move(body), refreshUI, endSave, savedGameType, onDataSaved = std::move(onDataSaved),
        passFunc = std::move(passFunc)](const std::string& text, int) {
-        if (alive.expired()) return;
         OnSaved(body, text, refreshUI, endSave, savedGameType, onDataSaved, passFunc);
       });
 }
@@ -764,12 +755,10 @@ void GameDataWrapper::SendPurchaseInfo(int cost, int choice, int answerSelected)
            pendingChoiceUnlock_->sequence == pending.sequence && pendingChoiceUnlock_->plan == pending.plan &&
            pendingChoiceUnlock_->dialog == pending.dialog;
   };
-  std::weak_ptr<bool> alive = alive_;
   ClientServerManager::SendServerCall<ChapterChoicePurchasedResponse::RootObject>(
-      std::move(request),
-      [this, alive, pending, waitedFor, cost, choice,
-       answerSelected](const ChapterChoicePurchasedResponse::RootObject& reply, int) {
-        if (alive.expired()) return;
+      *this, std::move(request),
+      [this, pending, waitedFor, cost, choice, answerSelected](const ChapterChoicePurchasedResponse::RootObject& reply,
+                                                               int) {
         PendingUnlock place = pending;
         if (waitedFor())
           pendingChoiceUnlock_.reset();
@@ -777,8 +766,8 @@ void GameDataWrapper::SendPurchaseInfo(int cost, int choice, int answerSelected)
           place.generation = -1; // no load has it: nothing is replayed
         OnChoiceUnlocked(reply, place, cost, choice, answerSelected);
       },
-      [this, alive, waitedFor] {
-        if (!alive.expired() && waitedFor()) pendingChoiceUnlock_.reset();
+      [this, waitedFor] {
+        if (waitedFor()) pendingChoiceUnlock_.reset();
       });
 }
 
@@ -788,15 +777,13 @@ void GameDataWrapper::OnChoiceUnlocked(const ChapterChoicePurchasedResponse::Roo
   if (GameManager::Response_HasErrors(reply)) {
     const std::string& code = reply.errors.messages.front().code;
     if (code == "ERROR_SOFT_CURRENCY_PURCHASE_FAILED" || code == "CHOICE_UNLOCK_FAILED") {
-      std::weak_ptr<bool> alive = alive_;
-      OfferProduct(cost, [this, alive, pending, cost, choice, answerSelected] {
-        if (alive.expired()) return;
-        // Bought after the story moved on: the answer belongs to an earlier step.
-        if (pending.generation != loadGeneration_ || pending.sequence != inGameState.sequence_no ||
-            pending.plan != inGameState.plan_no || pending.dialog != inGameState.dialog_no)
-          return;
-        SendPurchaseInfo(cost, choice, answerSelected);
-      });
+      OfferProduct(cost, engine::BindToOwner(*this, [this, pending, cost, choice, answerSelected] {
+                     // Bought after the story moved on: the answer belongs to an earlier step.
+                     if (pending.generation != loadGeneration_ || pending.sequence != inGameState.sequence_no ||
+                         pending.plan != inGameState.plan_no || pending.dialog != inGameState.dialog_no)
+                       return;
+                     SendPurchaseInfo(cost, choice, answerSelected);
+                   }));
     } else if (GameManager* root = GameManager::Instance()) {
       // Not bought: the step stays as it is.
       root->Response_ShowErrors("", reply, false);
@@ -820,10 +807,9 @@ void GameDataWrapper::UnlockFenkaCollectionsImage(const std::string& token, int 
   if (pendingMediaUnlocks_.count(token)) return; // one unlock per media at a time
   const GameData* data = Data();
   if ((data ? data->HardUserCurrency() : 0) < cost) {
-    std::weak_ptr<bool> alive = alive_;
-    OfferProduct(cost, [this, alive, token, cost, chapterId, onComplete] {
-      if (!alive.expired()) UnlockFenkaCollectionsImage(token, cost, chapterId, onComplete);
-    });
+    OfferProduct(cost, engine::BindToOwner(*this, [this, token, cost, chapterId, onComplete] {
+                   UnlockFenkaCollectionsImage(token, cost, chapterId, onComplete);
+                 }));
     return;
   }
   CSRequestHelper request;
@@ -845,20 +831,16 @@ void GameDataWrapper::UnlockFenkaCollectionsImage(const std::string& token, int 
     pendingMediaUnlocks_.erase(it);
     return true;
   };
-  std::weak_ptr<bool> alive = alive_;
   ClientServerManager::SendServerCall<ChapterChoicePurchasedResponse::RootObject>(
-      std::move(request),
-      [alive, endWait, onComplete](const ChapterChoicePurchasedResponse::RootObject& reply, int) {
-        if (alive.expired()) return;
+      *this, std::move(request),
+      [endWait, onComplete](const ChapterChoicePurchasedResponse::RootObject& reply, int) {
         const bool waited = endWait();
         // The player's record counts either way: the server may have charged.
         ApplyUser(reply.payload.user ? &*reply.payload.user : nullptr);
         if (!waited || GameManager::Response_HasErrors(reply)) return;
         if (onComplete) onComplete(reply.payload.file);
       },
-      [alive, endWait] {
-        if (!alive.expired()) endWait();
-      });
+      [endWait] { endWait(); });
 }
 
 void GameDataWrapper::UnlockCollectionsImage(int collectionId, std::function<void()> onComplete) {
@@ -867,9 +849,8 @@ void GameDataWrapper::UnlockCollectionsImage(int collectionId, std::function<voi
   request.Method = "POST";
   request.Headers = AuthHeader();
   request.BodyString = engine::json::Write(GameContent::UnlockCollectionInputParams{collectionId});
-  std::weak_ptr<bool> alive = alive_;
-  ClientServerManager::SendServerCall<std::string>(std::move(request), [alive, onComplete](const std::string&, int) {
-    if (!alive.expired() && onComplete) onComplete();
+  ClientServerManager::SendServerCall<std::string>(*this, std::move(request), [onComplete](const std::string&, int) {
+    if (onComplete) onComplete();
   });
 }
 

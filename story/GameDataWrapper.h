@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/Asset.h"
+#include "engine/Ref.h"
 #include "story/BaseGameWrapper.h"
 #include "story/FictionAppSceneParser.h"
 #include "story/records/ProgressReplies.h"
@@ -108,6 +109,9 @@ public:
   // The position as soft errors quote it.
   std::string PositionText() const;
 
+  // Its requests' and downloads' callbacks belong to it (engine::BindToOwner): none runs once it is gone.
+  const engine::LifeToken& GetLifeToken() const { return token_; }
+
 private:
   struct Load; // the callbacks and generation of one chapter start
   // Where a paid answer was bought: its replay must land on the same step of the same load.
@@ -149,8 +153,8 @@ private:
   // Unlocks under way by media token, each with its own number: a forgotten one's reply cannot end a later wait.
   std::map<std::string, int> pendingMediaUnlocks_;
   int mediaUnlockSerial_ = 0;
-  // Callbacks of this engine's requests and downloads check it: a test's engine may be gone when they come.
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  // The owner of this engine's request and download callbacks: a test's engine may be gone when they come.
+  engine::LifeToken token_ = std::make_shared<bool>(true);
 };
 
 } // namespace fk

@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "core/api/CSRequestHelper.h"
+#include "engine/BindToOwner.h"
 #include "engine/Singleton.h"
 #include "engine/http/HttpClient.h"
 #include "engine/json/Json.h"
@@ -42,6 +43,16 @@ public:
     StartSend(MakeCall<T>(std::move(request), std::move(handler), std::move(onGaveUp)), 0);
   }
 
+  // The same with callbacks that belong to `owner` (an Object, a Component, or
+  // anything with a LifeToken): the call goes out and ends as any other, but
+  // its handler and give-up notification are dropped once the owner has died.
+  template <class T, class Owner>
+  static void SendServerCall(const Owner& owner, CSRequestHelper request, Handler<T> handler,
+                             std::function<void()> onGaveUp = {}) {
+    SendServerCall<T>(std::move(request), engine::BindToOwner(owner, std::move(handler)),
+                      engine::BindToOwner(owner, std::move(onGaveUp)));
+  }
+
   // The same for calls that must reach the server in the order they were made
   // (the story's progress saves): one at a time, so that an older body can
   // never arrive after a newer one. A call made while an earlier one is under
@@ -52,6 +63,13 @@ public:
     auto call = MakeCall<T>(std::move(request), std::move(handler), std::move(onGaveUp));
     call->inOrder = true;
     EnqueueInOrder(std::move(call));
+  }
+
+  template <class T, class Owner>
+  static void SendServerCallInOrder(const Owner& owner, CSRequestHelper request, Handler<T> handler,
+                                    std::function<void()> onGaveUp = {}) {
+    SendServerCallInOrder<T>(std::move(request), engine::BindToOwner(owner, std::move(handler)),
+                             engine::BindToOwner(owner, std::move(onGaveUp)));
   }
 
   // Upper-cases and checks the verb; throws RequestMethodError.

@@ -53,6 +53,7 @@ public:
   CurlHttpClient(const CurlHttpClient&) = delete;
   CurlHttpClient& operator=(const CurlHttpClient&) = delete;
 
+  using HttpClient::Send;
   RequestId Send(Request request, Completion completion) override;
   void Cancel(RequestId id) override;
   void Pump() override;

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/BindToOwner.h"
+
 namespace engine::http {
 
 struct Request {
@@ -54,6 +56,11 @@ class HttpClient {
 public:
   virtual ~HttpClient() = default;
   virtual RequestId Send(Request request, Completion completion) = 0;
+  // The same, with a completion that belongs to `owner` (an Object or a
+  // Component): it is dropped when the owner has died by the time the reply comes.
+  template <class Owner> RequestId Send(const Owner& owner, Request request, Completion completion) {
+    return Send(std::move(request), BindToOwner(owner, std::move(completion)));
+  }
   // Drops a request; its completion never runs.
   virtual void Cancel(RequestId id) = 0;
   // Moves transfers on and runs the completions of the finished ones.

@@ -36,6 +36,7 @@ public:
   const std::vector<Request>& Sent() const { return sent_; }
   void ClearSent() { sent_.clear(); }
 
+  using HttpClient::Send;
   RequestId Send(Request request, Completion completion) override;
   void Cancel(RequestId id) override;
   // Completes the requests sent before this call; ones sent by completions wait for the next Pump.

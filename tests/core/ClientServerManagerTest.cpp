@@ -469,6 +469,42 @@ TEST_F(PipelineTest, TheNextInOrderCallWaitsForTheEndOfTheOneBeforeHoweverItEnds
   }
 }
 
+// A call whose owner dies on the way still goes out and ends, with its handler or give-up dropped; the in-order
+// call behind it goes out as usual, and calls of live owners are handled.
+TEST_F(PipelineTest, TheCallbacksOfACallWhoseOwnerDiedAreDropped) {
+  const std::string save = std::string(kBasePath) + "users/current/games/data/12/chapter/3";
+  struct Case {
+    const char* name;
+    Reply reply;
+    std::size_t attempts;
+  } cases[] = {{"answered", Reply::Json("{}"), 1}, {"given up", Reply::Status(503), 6}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.Route("POST", save, {c.reply});
+    server.Route("GET", "/fenkaria/native/quests", {c.reply});
+    server.ClearRequests();
+    engine::Object& owners = scene.CreateObject("Owners");
+    engine::Component& dying = owners.AddComponent<engine::Component>();
+    engine::Component& living = owners.AddComponent<engine::Component>();
+    std::vector<std::string> ran;
+    auto handler = [&ran](const char* who) { return [&ran, who](const std::string&, int) { ran.push_back(who); }; };
+    auto gaveUp = [&ran](const char* who) { return [&ran, who] { ran.push_back(std::string(who) + " gave up"); }; };
+    ClientServerManager::SendServerCall<std::string>(dying, Request("quests"), handler("dying"), gaveUp("dying"));
+    ClientServerManager::SendServerCallInOrder<std::string>(
+        dying, Request("users/current/games/data/12/chapter/3", "POST"), handler("dying save"), gaveUp("dying save"));
+    ClientServerManager::SendServerCallInOrder<std::string>(living,
+                                                            Request("users/current/games/data/12/chapter/3", "POST"),
+                                                            handler("living save"), gaveUp("living save"));
+    scene.Destroy(dying);
+    engine::LogCapture log;
+    test::RunUntilIdle(scene);
+    EXPECT_EQ(server.RequestsTo("/fenkaria/native/quests").size(), c.attempts);
+    EXPECT_EQ(server.RequestsTo(save).size(), 2 * c.attempts);
+    EXPECT_EQ(ran, (std::vector<std::string>{c.attempts == 1 ? "living save" : "living save gave up"}));
+    scene.Destroy(owners);
+  }
+}
+
 TEST_F(PipelineTest, TheHandlerRunsBeforeTheCallbacksAndAFailingCallbackDoesNotResend) {
   server.Route(
       "GET", "/fenkaria/native/quests",

@@ -455,6 +455,24 @@ TEST_F(HttpClientTest, CancelledRequestNeverCompletes) {
   client.Cancel(midway); // cancelling again, or something finished, is harmless
 }
 
+// A completion given with an owner is dropped once the owner has died; the reply still comes, and others run.
+TEST_F(HttpClientTest, ACompletionWhoseOwnerDiedIsDropped) {
+  server.Route("GET", "/slow", {Delayed(Reply::Json("{}"), 50)});
+  Scene scene;
+  Object& object = scene.CreateObject("Owners");
+  Component& gone = object.AddComponent<Component>();
+  Component& kept = object.AddComponent<Component>();
+  Strings ran;
+  client.Send(gone, Req(Url("/slow")), [&](const Response&) { ran.push_back("gone"); });
+  client.Send(kept, Req(Url("/slow")), [&](const Response&) { ran.push_back("kept"); });
+  client.Send(object, Req(Url("/slow")), [&](const Response&) { ran.push_back("object"); });
+  scene.Destroy(gone);
+  ASSERT_TRUE(PumpUntil(client, [&] { return client.InFlight() == 0; }));
+  EXPECT_EQ(server.RequestsTo("/slow").size(), 3u);
+  std::sort(ran.begin(), ran.end());
+  EXPECT_EQ(ran, (Strings{"kept", "object"}));
+}
+
 TEST_F(HttpClientTest, ThrowingCompletionIsLoggedAndOthersStillRun) {
   LogCapture log;
   server.Route("GET", "/a", {Reply::Json("{}")});

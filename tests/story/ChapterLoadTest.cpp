@@ -373,6 +373,41 @@ TEST_F(ChapterLoadTest, AStartThePipelineGivesUpOnEndsWithTheLoadError) {
   Reports();
 }
 
+// An engine destroyed while its start or its downloads are under way: the replies come and call nobody back.
+TEST_F(ChapterLoadTest, AnEngineGoneBeforeItsRepliesCallsNobodyBack) {
+  const std::string play = std::string(kApi) + "games/12/play";
+  const std::string picture = "/cdn/backgrounds/lighthouse/lighthouse.jpg";
+  struct Case {
+    const char* name;
+    int startDelayMs, pictureDelayMs;
+    std::string destroyOnceRequested;
+  } cases[] = {{"during the start", 100, 0, play}, {"during the downloads", 0, 100, picture}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AssetCache::Instance().DeleteAsset(server.BaseUrl() + picture, true);
+    Reply start = Reply::Json(Fixture("minimal_free.json"));
+    start.delayMs = c.startDelayMs;
+    server.Route("PUT", play, {start});
+    Reply png = Reply::Json(test::ReadWholeFile(std::string(FK_FIXTURES_DIR) + "/assets/tiny.png"));
+    png.contentType = "image/png";
+    png.delayMs = c.pictureDelayMs;
+    server.Route("GET", picture, {png});
+    server.ClearRequests();
+    Outcome out;
+    auto engine = std::make_unique<GameDataWrapper>();
+    engine->SetGameID(12, "");
+    engine->StartChapter(
+        0, [&out](const ChapterInitInfo&, int) { out.init.push_back("init"); }, [&out] { ++out.loaded; },
+        [](const std::string&, int, int) {}, [&out](int code) { out.errors.push_back(code); }, false, false);
+    ASSERT_TRUE(test::RunUntil(scene, [&] { return !server.RequestsTo(c.destroyOnceRequested).empty(); }));
+    engine.reset();
+    Settle();
+    EXPECT_EQ(out.init.size(), c.startDelayMs ? 0u : 1u);
+    EXPECT_EQ(out.loaded, 0);
+    EXPECT_TRUE(out.errors.empty());
+  }
+}
+
 TEST_F(ChapterLoadTest, AChapterReplyRefreshesTheCachedMessageListsThatItCarries) {
   const std::string play = std::string(kApi) + "games/matches/77/play";
   std::string chat = Fixture("match_chat.json");
