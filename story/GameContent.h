@@ -1,12 +1,15 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/records/AppDataRecords.h"
 #include "core/records/Base.h"
 #include "core/records/BaseRootObject.h"
+#include "engine/json/Json.h"
 #include "story/ContentError.h"
 #include "story/records/ContentAssets.h"
 #include "story/records/ContentProgress.h"
@@ -14,7 +17,7 @@
 
 // One chapter of one story with the player's saved progress in it: the reply
 // of the chapter endpoints and the only script the client has. Field names are
-// the JSON keys. Read with engine::json::Read<GameContent::RootObject>; the
+// the JSON keys. Read with ReadChapter (below); the
 // downloaded text is untrusted, so every lookup returns null or none rather
 // than assume, and uses that cannot go on throw ContentError.
 namespace fk::GameContent {
@@ -204,6 +207,18 @@ struct RootObject : BaseRootObject {
     v("payload", payload);
   }
 };
+
+// The most array elements and map entries one chapter reply may hold, every
+// level counted. A chapter of this game holds some hundreds; the generated
+// 1.8 MB chapter of the benchmarks (5,000 dialogs) holds 16,000. A reply beyond
+// it is refused rather than mapped: with its largest record at under 600 bytes,
+// a chapter never takes more than about 120 MB however it is written.
+inline constexpr std::size_t kMaxChapterElements = 200'000;
+
+// Maps a chapter reply (ParseError when it is not one, or holds too much).
+inline RootObject ReadChapter(std::string_view text) {
+  return engine::json::Read<RootObject>(text, engine::json::Limits{kMaxChapterElements});
+}
 
 // The story position the lookups' soft errors end with. The story engine sets
 // it to its position text; without it the reports end with none.

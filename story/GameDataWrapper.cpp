@@ -258,7 +258,7 @@ void GameDataWrapper::FailLoad(const std::shared_ptr<Load>& load) {
 void GameDataWrapper::Accept(const std::shared_ptr<Load>& load, const std::string& text) {
   try {
     if (OnGameStateChangedListener) OnGameStateChangedListener();
-    auto reply = std::make_shared<gc::RootObject>(engine::json::Read<gc::RootObject>(text));
+    auto reply = std::make_shared<gc::RootObject>(gc::ReadChapter(text));
     if (reply->status == "FAILED") {
       FailLoad(load);
       return;
@@ -376,7 +376,7 @@ void GameDataWrapper::OnAssetsFinished(const std::shared_ptr<Load>& load, bool s
 void GameDataWrapper::ApplyHistory(const std::string& text) {
   const InGameWrapperState before = inGameState;
   try {
-    auto history = std::make_shared<gc::RootObject>(engine::json::Read<gc::RootObject>(text));
+    auto history = std::make_shared<gc::RootObject>(gc::ReadChapter(text));
     const gc::Payload& payload = Required(history->payload, "payload");
     if (payload.message && payload.message->code == "CHAPTERS_NO_MORE_HISTORY") return;
     if (!IsChatMode(Required(payload.chapter, "payload.chapter").mode)) return;

@@ -49,6 +49,7 @@
 // - ReadInto overlays: fields missing from the text keep out's values, nested
 //   records are overlaid the same way, arrays, maps and scalars are replaced.
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -68,13 +69,21 @@ struct Any {
   bool operator==(const Any&) const = default;
 };
 
+// Bounds on what one Read maps. Every array element and map entry, at any
+// depth, is a value held in memory: beyond maxElements the Read fails with a
+// ParseError, so a document of a million empty objects cannot turn into
+// gigabytes of default records.
+struct Limits {
+  std::size_t maxElements = static_cast<std::size_t>(-1);
+};
+
 // Maps text onto a fresh T. T: a record, std::vector, std::map<std::string, U>,
 // engine::OrderedMap<std::string, U>, std::string, a number, bool,
 // std::optional or Any.
-template <class T> T Read(std::string_view text);
+template <class T> T Read(std::string_view text, const Limits& limits = {});
 
 // Maps text onto an existing object; what the text lacks keeps out's values.
-template <class T> void ReadInto(std::string_view text, T& out);
+template <class T> void ReadInto(std::string_view text, T& out, const Limits& limits = {});
 
 // Compact JSON for a value of any of the field types.
 template <class T> std::string Write(const T& value);

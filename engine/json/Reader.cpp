@@ -166,7 +166,8 @@ Reader::Slot& Reader::ThreadSlot() {
   return slot;
 }
 
-Reader::Reader(std::string_view text) {
+Reader::Reader(std::string_view text, const Limits& limits)
+    : maxElements_(limits.maxElements), elementsLeft_(limits.maxElements) {
   Slot& local = ThreadSlot();
   if (local.busy) {
     own_ = std::make_unique<Slot>();
@@ -427,6 +428,10 @@ bool Reader::Reject(const Path* path, std::string_view expected, std::string_vie
   line.append(where).append(": expected ").append(expected).append(", got ").append(got);
   Log::Warning(line);
   return false;
+}
+
+void Reader::FailTooManyElements() const {
+  throw ParseError("json: more than " + std::to_string(maxElements_) + " array elements and map entries");
 }
 
 void Reader::Fail() const { throw ParseError(topError_.empty() ? "json: unexpected top-level value" : topError_); }

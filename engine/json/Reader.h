@@ -2,6 +2,7 @@
 
 // The reading half of the mapper; include "engine/json/Json.h".
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -131,7 +132,8 @@ struct Path {
 // mapped (this thread's, reused from Read to Read), and the mismatch log.
 class Reader {
 public:
-  explicit Reader(std::string_view text); // throws ParseError when the text is not JSON
+  // Throws ParseError when the text is not JSON.
+  Reader(std::string_view text, const Limits& limits);
   ~Reader();
   Reader(const Reader&) = delete;
   Reader& operator=(const Reader&) = delete;
@@ -179,6 +181,14 @@ public:
   bool Reject(const Path* path, std::string_view expected, std::string_view got);
   [[noreturn]] void Fail() const;
 
+  // Counts one array element or map entry against the Read's limit; throws
+  // ParseError beyond it. ElementsLeft: what may still be taken (for reserving).
+  void TakeElement() {
+    if (elementsLeft_ == 0) FailTooManyElements();
+    --elementsLeft_;
+  }
+  std::size_t ElementsLeft() const { return elementsLeft_; }
+
   // Guards the mapping depth (recursive records); false when too deep (reported).
   bool Enter(const Path* path);
   void Leave() { --depth_; }
@@ -187,6 +197,7 @@ private:
   struct Slot;
   static Slot& ThreadSlot();
   void Release() noexcept;
+  [[noreturn]] void FailTooManyElements() const;
 
   Slot* slot_ = nullptr;
   std::unique_ptr<Slot> own_; // a Read nested in a Read on the same thread
@@ -196,6 +207,8 @@ private:
   std::vector<Node>* fields_ = nullptr;    // in use up to fieldsTop_; the rest is room kept
   std::size_t fieldsTop_ = 0;
   int depth_ = 0;
+  std::size_t maxElements_ = 0;
+  std::size_t elementsLeft_ = 0;
   std::size_t mismatches_ = 0;
   std::string topError_;
 };
@@ -265,6 +278,7 @@ template <class T, class U> bool ReadEntries(Reader& r, const Node& node, T& out
   const Path entry{path, "*"}; // map keys are data: never logged
   T entries;
   for (std::size_t i = begin; i < end; ++i) {
+    r.TakeElement();
     const Member member = r.MemberAt(i);
     U value{};
     if (member.value.kind != Kind::Null && ReadValue(r, member.value, value, &entry)) {
@@ -314,9 +328,10 @@ template <class T> bool ReadValue(Reader& r, const Node& node, T& out, const Pat
     if (!r.Enter(path)) return false;
     Reader::Elements elements = r.ElementsOf(node);
     T items;
-    items.reserve(elements.count);
+    items.reserve(std::min(elements.count, r.ElementsLeft()));
     Node element;
     for (std::size_t i = 0; r.Next(elements, element); ++i) {
+      r.TakeElement();
       const Path at{path, {}, i};
       // A rejected element stays default-constructed so that indexes keep lining up.
       if constexpr (std::is_same_v<U, bool>) {
@@ -363,14 +378,14 @@ template <class T> void ReadTop(Reader& r, T& out) {
 
 namespace engine::json {
 
-template <class T> void ReadInto(std::string_view text, T& out) {
-  detail::Reader reader(text);
+template <class T> void ReadInto(std::string_view text, T& out, const Limits& limits) {
+  detail::Reader reader(text, limits);
   detail::ReadTop(reader, out);
 }
 
-template <class T> T Read(std::string_view text) {
+template <class T> T Read(std::string_view text, const Limits& limits) {
   T value{};
-  ReadInto(text, value);
+  ReadInto(text, value, limits);
   return value;
 }
 

@@ -331,6 +331,42 @@ TEST(JsonHostile, DeepNesting) {
   EXPECT_EQ(Read<Any>(deepArray).text, deepArray);
 }
 
+// Every array element and map entry, at any depth, counts against a Read's limit; beyond it the Read fails, and the
+// next Read on the thread starts afresh.
+TEST(JsonHostile, ElementLimits) {
+  struct Case {
+    const char* text;
+    std::size_t limit;
+    bool reads;
+  } cases[] = {
+      {R"({"numbers":[1,2,3]})", 3, true},
+      {R"({"numbers":[1,2,3]})", 2, false},
+      {R"({"list":[{},{}],"numbers":[1]})", 3, true},
+      {R"({"list":[{},{}],"numbers":[1]})", 2, false},
+      {R"({"dict":{"a":"1","b":"2"},"numbers":[1]})", 2, false},
+      {R"({"dict":{"a":"1","b":"2"},"numbers":[1]})", 3, true},
+      {R"({"numbers":[null,"x",1]})", 2, false},           // rejected elements are held too
+      {R"({"raw":[1,2,3,4,5],"other":[1,2,3]})", 0, true}, // kept as text or not declared: not mapped
+  };
+  LogCapture log;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    if (c.reads) {
+      EXPECT_NO_THROW(Read<Sample>(c.text, Limits{c.limit}));
+    } else {
+      EXPECT_THROW(Read<Sample>(c.text, Limits{c.limit}), ParseError);
+    }
+    EXPECT_EQ(Read<Sample>(R"({"numbers":[1,2]})").numbers, (std::vector<int>{1, 2}));
+  }
+  // A million empty records: refused before they are built.
+  std::string many = R"({"list":[)";
+  for (int i = 0; i < 1'000'000; ++i) many += "{},";
+  many.back() = ']';
+  many += '}';
+  EXPECT_THROW(Read<Sample>(many, Limits{1000}), ParseError);
+  EXPECT_EQ(Read<Sample>(many).list.size(), 1'000'000u);
+}
+
 TEST(JsonHostile, LargeBodies) {
   const std::size_t size = 10u << 20;
   std::string big = R"({"text":")";

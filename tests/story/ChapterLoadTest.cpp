@@ -408,6 +408,33 @@ TEST_F(ChapterLoadTest, AnEngineGoneBeforeItsRepliesCallsNobodyBack) {
   }
 }
 
+// A chapter reply holding more than a chapter can (here empty dialogs past the last line) is refused, not mapped.
+TEST_F(ChapterLoadTest, AChapterHoldingTooManyRecordsIsRefused) {
+  const std::string play = std::string(kApi) + "games/12/play";
+  const std::string lastLine = R"("The ferry was cancelled.", "choice": 1 }] })";
+  for (std::size_t extra : {std::size_t{1000}, GameContent::kMaxChapterElements}) {
+    SCOPED_TRACE(extra);
+    std::string text = Fixture("minimal_free.json");
+    const std::size_t at = text.find(lastLine);
+    ASSERT_NE(at, std::string::npos);
+    std::string empties;
+    for (std::size_t i = 0; i < extra; ++i) empties += ",{}";
+    text.insert(at + lastLine.size(), empties);
+    server.Route("PUT", play, {Reply::Json(text)});
+    Outcome out;
+    Start("", 12, out);
+    Settle();
+    const bool refused = extra == GameContent::kMaxChapterElements;
+    EXPECT_EQ(out.loaded, refused ? 0 : 1);
+    EXPECT_EQ(out.errors, refused ? std::vector<int>{0} : std::vector<int>{});
+    const auto reports = Reports();
+    EXPECT_EQ(reports.size(), refused ? 1u : 0u);
+    if (refused && !reports.empty()) {
+      EXPECT_NE(reports[0].find("more than 200000"), std::string::npos);
+    }
+  }
+}
+
 TEST_F(ChapterLoadTest, AChapterReplyRefreshesTheCachedMessageListsThatItCarries) {
   const std::string play = std::string(kApi) + "games/matches/77/play";
   std::string chat = Fixture("match_chat.json");
