@@ -131,18 +131,6 @@ std::size_t ReadUpTo(int fd, std::uint8_t* into, std::size_t size, const std::fi
   return total;
 }
 
-// Closes the descriptor however the read ends.
-class FdCloser {
-public:
-  explicit FdCloser(int fd) : fd_(fd) {}
-  ~FdCloser() { ::close(fd_); }
-  FdCloser(const FdCloser&) = delete;
-  FdCloser& operator=(const FdCloser&) = delete;
-
-private:
-  int fd_;
-};
-
 } // namespace
 
 std::string Utils::UrlAsKey(std::string_view url) {
@@ -167,7 +155,7 @@ bool Utils::IsDiskFull(const std::exception& error) {
 Utils::FileBytes Utils::File_ReadAllBytes(const std::filesystem::path& path, std::vector<std::uint8_t>& buffer) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) ThrowErrno(errno, path);
-  FdCloser closer(fd);
+  engine::fs::FdCloser closer(fd);
   struct stat info {};
   if (::fstat(fd, &info) != 0) ThrowErrno(errno, path);
   if (!S_ISREG(info.st_mode)) ThrowErrno(EISDIR, path);

@@ -75,6 +75,10 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 } // namespace
 
+FdCloser::~FdCloser() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
 std::optional<std::string> ReadFile(const stdfs::path& path) {
   try {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -82,28 +86,27 @@ std::optional<std::string> ReadFile(const stdfs::path& path) {
       Fail("cannot open", path, ErrnoText(errno));
       return std::nullopt;
     }
+    FdCloser closer(fd); // also when the string cannot grow
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-      ::close(fd);
       Fail("cannot read", path, "not a regular file");
       return std::nullopt;
     }
-    std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(info.st_size));
-    char buffer[64 * 1024];
+    // Read straight into the string, sized by the file's length and grown if it grows meanwhile.
+    std::string bytes(static_cast<std::size_t>(info.st_size) + 1, '\0');
+    std::size_t used = 0;
     for (;;) {
-      const ssize_t got = ::read(fd, buffer, sizeof buffer);
+      if (used == bytes.size()) bytes.resize(bytes.size() * 2);
+      const ssize_t got = ::read(fd, bytes.data() + used, bytes.size() - used);
       if (got == 0) break;
       if (got < 0) {
         if (errno == EINTR) continue;
-        const int error = errno;
-        ::close(fd);
-        Fail("cannot read", path, ErrnoText(error));
+        Fail("cannot read", path, ErrnoText(errno));
         return std::nullopt;
       }
-      bytes.append(buffer, static_cast<std::size_t>(got));
+      used += static_cast<std::size_t>(got);
     }
-    ::close(fd);
+    bytes.resize(used);
     return bytes;
   } catch (...) {
     LogException("Files: ReadFile", std::current_exception());

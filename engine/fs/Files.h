@@ -11,6 +11,18 @@
 // are logged and reported by the return value.
 namespace engine::fs {
 
+// Closes a file descriptor however the scope that opened it ends.
+class FdCloser {
+public:
+  explicit FdCloser(int fd) : fd_(fd) {}
+  ~FdCloser();
+  FdCloser(const FdCloser&) = delete;
+  FdCloser& operator=(const FdCloser&) = delete;
+
+private:
+  int fd_;
+};
+
 // The whole file as bytes; nullopt when it is missing, not a regular file or unreadable.
 std::optional<std::string> ReadFile(const std::filesystem::path& path);
 

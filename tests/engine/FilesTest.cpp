@@ -58,6 +58,23 @@ TEST_F(FilesTest, ReadFileReturnsBytesOrNothing) {
   EXPECT_TRUE(log.Contains("missing"));
 }
 
+// A file too large to hold (a sparse terabyte) is nothing, and leaves no descriptor open.
+TEST_F(FilesTest, ReadFileOfAFileTooLargeToHoldClosesItsDescriptor) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's allocator aborts on a terabyte request instead of failing it";
+#else
+  const auto huge = tmp.Path() / "huge";
+  Put(huge, "");
+  std::filesystem::resize_file(huge, std::uintmax_t{1} << 40);
+  const auto openDescriptors = [] {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator{});
+  };
+  const auto before = openDescriptors();
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(ReadFile(huge), std::nullopt);
+  EXPECT_EQ(openDescriptors(), before);
+#endif
+}
+
 TEST_F(FilesTest, AtomicWriteCreatesParentsAndReplacesContent) {
   const stdfs::path file = tmp.Path() / "a" / "b" / "c.txt";
   ASSERT_TRUE(WriteFileAtomic(file, "first, and longer"));
