@@ -307,7 +307,7 @@ engine::Routine AssetCache::LoadResourceRemote(int id, std::string key, std::str
   std::string error = ErrorText(get->response);
   // A time-out is sent again at once, at most three times; any other error is final.
   for (int counter = 0; !error.empty() && counter <= 2; ++counter) {
-    if (error.find("timeout") == std::string::npos) continue;
+    if (error.find("timeout") == std::string::npos) break;
     get = SendGet(imageUrl);
     auto reply = engine::Until([get] { return get->done; });
     co_await reply;
