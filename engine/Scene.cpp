@@ -204,7 +204,10 @@ void Scene::CollectActive(Object& object, std::vector<Ref<Component>>& out) cons
 }
 
 void Scene::RunUpdates() {
-  std::vector<Ref<Component>> active;
+  // The list is taken out while it is walked: an Update that ran a nested frame
+  // would get a fresh one instead of overwriting this one.
+  std::vector<Ref<Component>> active = std::move(updateScratch_);
+  active.clear();
   for (auto& root : roots_) CollectActive(*root, active);
   for (auto& ref : active) {
     Component* c = ref.Get();
@@ -217,26 +220,40 @@ void Scene::RunUpdates() {
     if (!c || !c->started_ || !c->IsActiveAndEnabled()) continue;
     Guarded("Update", [&] { c->Update(); });
   }
+  active.clear(); // drops the handles, keeps the storage
+  updateScratch_ = std::move(active);
 }
 
 HookId Scene::AddFrameHook(FramePhase phase, std::function<void()> hook) {
-  hooks_.push_back({nextHookId_, phase, std::move(hook)});
+  hooks_.push_back(std::make_unique<FrameHook>(FrameHook{nextHookId_, phase, std::move(hook)}));
   return nextHookId_++;
 }
 
 void Scene::RemoveFrameHook(HookId id) {
-  std::erase_if(hooks_, [id](const FrameHook& h) { return h.id == id; });
+  if (hookWalks_ == 0) {
+    std::erase_if(hooks_, [id](const auto& h) { return h->id == id; });
+    return;
+  }
+  // A walk is on: the hook may be the one running, so it stays in place until the walk ends.
+  for (auto& h : hooks_) {
+    if (h->id != id) continue;
+    h->removed = true;
+    hooksRemoved_ = true;
+  }
 }
 
 void Scene::RunHooks(FramePhase phase) {
-  std::vector<HookId> ids;
-  for (auto& h : hooks_)
-    if (h.phase == phase) ids.push_back(h.id);
-  for (HookId id : ids) {
-    auto it = std::find_if(hooks_.begin(), hooks_.end(), [id](const FrameHook& h) { return h.id == id; });
-    if (it == hooks_.end()) continue;
-    auto fn = it->fn; // a hook may remove itself
-    Guarded("frame hook", fn);
+  // By index over the hooks there were when the phase began: hooks added by a
+  // hook wait for the next frame; removed ones are tombstones until the end.
+  ++hookWalks_;
+  const std::size_t count = hooks_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    FrameHook& hook = *hooks_[i];
+    if (hook.phase == phase && !hook.removed) Guarded("frame hook", hook.fn);
+  }
+  if (--hookWalks_ == 0 && hooksRemoved_) {
+    hooksRemoved_ = false;
+    std::erase_if(hooks_, [](const auto& h) { return h->removed; });
   }
 }
 
@@ -291,11 +308,12 @@ void Scene::StopAllRoutines(const Component& host) {
 }
 
 void Scene::RunRoutines(bool endOfFrame) {
-  std::vector<RoutineId> ids;
-  for (auto& [id, entry] : routines_) ids.push_back(id);
-  for (RoutineId id : ids) {
-    auto it = routines_.find(id);
-    if (it == routines_.end()) continue;
+  // In id order, looking each next one up again: a routine may start others
+  // (their ids are higher; they wait for the next step) and stop any.
+  const RoutineId end = nextRoutineId_;
+  RoutineId id = 0;
+  for (auto it = routines_.begin(); it != routines_.end() && it->first < end; it = routines_.upper_bound(id)) {
+    id = it->first;
     RoutineEntry& entry = it->second;
     if (!entry.hostRef) {
       StopRoutine(id);

@@ -71,6 +71,8 @@ public:
   // Runs frames at the target frame rate until at least `seconds` have passed.
   void RunFor(double seconds);
 
+  // A hook added while its phase runs first runs in the next frame; one removed
+  // while its phase runs (itself included) does not run again.
   HookId AddFrameHook(FramePhase phase, std::function<void()> hook);
   void RemoveFrameHook(HookId id);
 
@@ -108,6 +110,7 @@ private:
     HookId id;
     FramePhase phase;
     std::function<void()> fn;
+    bool removed = false; // removed during a walk: erased once the walk is over
   };
 
   void RunUpdates();
@@ -129,8 +132,13 @@ private:
   RoutineId nextRoutineId_ = 1;
   std::list<DelayedCall> delayedCalls_;
   unsigned long long nextCallSeq_ = 1;
-  std::vector<FrameHook> hooks_;
+  // Held by pointer so that a hook added during a walk cannot move one that is running.
+  std::vector<std::unique_ptr<FrameHook>> hooks_;
   HookId nextHookId_ = 1;
+  int hookWalks_ = 0;         // RunHooks in progress
+  bool hooksRemoved_ = false; // tombstones wait in hooks_
+  // The active components of the frame; kept between frames so that a frame allocates nothing.
+  std::vector<Ref<Component>> updateScratch_;
   Scene* previous_ = nullptr;
   bool tearingDown_ = false;
 };

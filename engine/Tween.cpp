@@ -66,6 +66,15 @@ template <class T> T Interpolate(const T& a, const T& b, float e) {
   return Lerp(a, b, e);
 }
 
+// Callbacks are shared so that running one holds it without copying it: it may
+// replace itself while it runs, and a copy of a capturing std::function would
+// allocate in every step.
+using Callback = std::shared_ptr<const std::function<void()>>;
+
+Callback MakeCallback(std::function<void()> fn) {
+  return fn ? std::make_shared<const std::function<void()>>(std::move(fn)) : nullptr;
+}
+
 } // namespace
 
 namespace detail {
@@ -190,7 +199,7 @@ public:
   double delay = 0;
   int loops = 1; // -1: forever
   LoopType loopType = LoopType::Restart;
-  std::function<void()> onStart, onUpdate, onComplete;
+  Callback onStart, onUpdate, onComplete;
 
   double elapsed = 0; // seconds stepped, delay included
   bool started = false;
@@ -208,10 +217,10 @@ protected:
   // Where Kill(true) jumps: the end of the last loop; the end value when looping forever.
   virtual double FinalPlayTime() const { return loops < 0 ? Length() : TotalTime(); }
 
-  void Call(const std::function<void()>& fn, const char* where) {
+  void Call(const Callback& fn, const char* where) {
     if (!fn) return;
-    auto copy = fn; // the callback may replace itself
-    Guarded(where, copy);
+    Callback running = fn; // the callback may replace itself
+    Guarded(where, *running);
   }
 
   std::string Where() const { return TargetAlive() && target ? " (on " + target->Path() + ")" : std::string(); }
@@ -285,7 +294,7 @@ public:
   void Place(const std::shared_ptr<TweenCore>& child, double at);
   void AddCallback(std::function<void()> fn, double at) {
     if (!Open() || !fn) return;
-    items_.push_back({at, nullptr, std::move(fn)});
+    items_.push_back({at, nullptr, MakeCallback(std::move(fn))});
     lastAt_ = at;
     length_ = std::max(length_, at);
   }
@@ -328,7 +337,7 @@ private:
   struct Item {
     double at;
     std::shared_ptr<TweenCore> tween; // or a callback
-    std::function<void()> callback;
+    Callback callback;
     bool fired = false; // the callback, in this loop
   };
 
@@ -424,6 +433,7 @@ public:
 
   void Add(std::shared_ptr<TweenCore> core) { active_.push_back(std::move(core)); }
   void Remove(const TweenCore* core) {
+    if (stepping_) return; // a tween placed in a sequence leaves the list when the step ends
     std::erase_if(active_, [core](const auto& c) { return c.get() == core; });
   }
   // A copy: killing with completion runs callbacks that may add tweens.
@@ -442,15 +452,23 @@ private:
     Scene& scene = GetScene();
     const double dt = scene.DeltaTime();
     const auto frame = scene.FrameCount();
-    // Callbacks may kill tweens or start new ones: the new ones wait for the next frame.
-    const auto snapshot = active_;
-    for (const auto& core : snapshot)
+    // By index over the list itself, not a copy (that would allocate every
+    // frame). Callbacks may start tweens (appended; made this frame, they wait
+    // for the next), kill them or place them in a sequence (flagged; dropped
+    // after the walk), or destroy the runner (the list empties).
+    stepping_ = true;
+    const std::size_t count = active_.size();
+    for (std::size_t i = 0; i < count && i < active_.size(); ++i) {
+      std::shared_ptr<TweenCore> core = active_[i]; // alive through its own callbacks
       if (!core->placed && core->createdFrame != frame) core->Advance(dt);
+    }
+    stepping_ = false;
     std::erase_if(active_, [](const auto& c) { return c->finished || c->placed; });
   }
 
   std::vector<std::shared_ptr<TweenCore>> active_;
   HookId hook_ = 0;
+  bool stepping_ = false;
 };
 
 template <class T>
@@ -572,17 +590,17 @@ TweenHandle TweenHandle::From(Color value) const {
 }
 
 TweenHandle TweenHandle::OnStart(std::function<void()> fn) const {
-  if (auto core = Live(core_)) core->onStart = std::move(fn);
+  if (auto core = Live(core_)) core->onStart = MakeCallback(std::move(fn));
   return *this;
 }
 
 TweenHandle TweenHandle::OnUpdate(std::function<void()> fn) const {
-  if (auto core = Live(core_)) core->onUpdate = std::move(fn);
+  if (auto core = Live(core_)) core->onUpdate = MakeCallback(std::move(fn));
   return *this;
 }
 
 TweenHandle TweenHandle::OnComplete(std::function<void()> fn) const {
-  if (auto core = Live(core_)) core->onComplete = std::move(fn);
+  if (auto core = Live(core_)) core->onComplete = MakeCallback(std::move(fn));
   return *this;
 }
 
@@ -700,17 +718,17 @@ Sequence Sequence::SetLoops(int count, LoopType type) const {
 }
 
 Sequence Sequence::OnStart(std::function<void()> fn) const {
-  if (auto core = Live(core_)) core->onStart = std::move(fn);
+  if (auto core = Live(core_)) core->onStart = MakeCallback(std::move(fn));
   return *this;
 }
 
 Sequence Sequence::OnUpdate(std::function<void()> fn) const {
-  if (auto core = Live(core_)) core->onUpdate = std::move(fn);
+  if (auto core = Live(core_)) core->onUpdate = MakeCallback(std::move(fn));
   return *this;
 }
 
 Sequence Sequence::OnComplete(std::function<void()> fn) const {
-  if (auto core = Live(core_)) core->onComplete = std::move(fn);
+  if (auto core = Live(core_)) core->onComplete = MakeCallback(std::move(fn));
   return *this;
 }
 

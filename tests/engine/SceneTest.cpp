@@ -567,3 +567,26 @@ TEST(FrameOrder, PhasesRunInTheDocumentedOrder) {
   EXPECT_EQ(j, (Journal{"input", "update", "routine", "delayed call", "tweens", "http", "endOfFrame hook",
                         "end-of-frame routine"}));
 }
+
+TEST(FrameOrder, AHookMayRemoveItselfAndOthersAndAddHooksWhileItsPhaseRuns) {
+  Scene scene;
+  Journal j;
+  HookId self = 0, doomed = 0;
+  const std::string tag(64, 'a'); // on the heap with its hook
+  self = scene.AddFrameHook(FramePhase::Tweens, [&, tag] {
+    scene.RemoveFrameHook(self);
+    scene.RemoveFrameHook(doomed);
+    // Enough new hooks to move the list; they run from the next frame on.
+    for (int i = 0; i < 32; ++i)
+      scene.AddFrameHook(FramePhase::Tweens, [&j, i] {
+        if (i == 0) j.push_back("added");
+      });
+    j.push_back(tag.substr(0, 1)); // its captures are still there
+  });
+  scene.AddFrameHook(FramePhase::Tweens, [&] { j.push_back("next"); });
+  doomed = scene.AddFrameHook(FramePhase::Tweens, [&] { j.push_back("doomed"); });
+  scene.AddFrameHook(FramePhase::Http, [&] { j.push_back("http"); });
+  scene.Tick(0.1);
+  scene.Tick(0.1);
+  EXPECT_EQ(j, (Journal{"a", "next", "http", "next", "added", "http"}));
+}

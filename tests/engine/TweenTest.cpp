@@ -478,6 +478,23 @@ TEST_F(TweenTest, CallbacksMayKillAndStartTweensDuringTheStep) {
   EXPECT_EQ(startedFirstWrite, 31u);
 }
 
+TEST_F(TweenTest, CallbackThatDestroysTheRunnerEndsEveryTween) {
+  int starts = 0;
+  auto first = Fade(1, 1.0f).OnStart([&] {
+    ++starts;
+    scene.Destroy(*scene.Find("/_TweenRunner"));
+  });
+  auto second = Fade(1, 1.0f);
+  RunTo(3);
+  EXPECT_EQ(starts, 1);
+  EXPECT_FALSE(first.IsActive());
+  EXPECT_FALSE(second.IsActive());
+  EXPECT_EQ(prop.writes, 0);
+  Fade(2, 0.5f); // a new runner takes over
+  RunTo(40);
+  EXPECT_EQ(prop.value, 2.0f);
+}
+
 TEST_F(TweenTest, ThrowingSetterKillsItsTweenAndThrowingCallbacksAreLogged) {
   LogCapture log;
   int writes = 0;

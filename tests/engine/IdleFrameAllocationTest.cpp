@@ -1,0 +1,219 @@
+// An idle frame of a populated scene allocates nothing. The global operator
+// new of this binary is replaced by one that counts while a flag is on, so
+// only the frames under test count, not GoogleTest or the set-up.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "engine/App.h"
+#include "engine/Prefs.h"
+#include "engine/Scene.h"
+#include "engine/Tween.h"
+#include "engine/http/HttpClient.h"
+#include "support/TempDir.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define FK_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define FK_ASAN 1
+#endif
+#endif
+
+namespace {
+
+std::atomic<bool> g_counting{false};
+std::atomic<long long> g_allocations{0};
+void* volatile g_sink = nullptr; // keeps the compiler from dropping a new and delete pair
+
+#ifndef FK_ASAN
+
+void* Allocate(std::size_t size, std::size_t alignment) {
+  if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (size == 0) size = 1;
+  if (alignment <= alignof(std::max_align_t)) return std::malloc(size);
+  // aligned_alloc wants a multiple of the alignment.
+  return std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment);
+}
+
+void* AllocateOrThrow(std::size_t size, std::size_t alignment) {
+  for (;;) {
+    if (void* p = Allocate(size, alignment)) return p;
+    std::new_handler handler = std::get_new_handler();
+    if (!handler) throw std::bad_alloc();
+    handler();
+  }
+}
+
+#endif
+
+} // namespace
+
+#ifndef FK_ASAN
+
+// Every form, so nothing bypasses the count; all of them free with free().
+void* operator new(std::size_t size) { return AllocateOrThrow(size, 0); }
+void* operator new[](std::size_t size) { return AllocateOrThrow(size, 0); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size, 0); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size, 0); }
+void* operator new(std::size_t size, std::align_val_t al) { return AllocateOrThrow(size, std::size_t(al)); }
+void* operator new[](std::size_t size, std::align_val_t al) { return AllocateOrThrow(size, std::size_t(al)); }
+void* operator new(std::size_t size, std::align_val_t al, const std::nothrow_t&) noexcept {
+  return Allocate(size, std::size_t(al));
+}
+void* operator new[](std::size_t size, std::align_val_t al, const std::nothrow_t&) noexcept {
+  return Allocate(size, std::size_t(al));
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
+
+#endif
+
+using namespace engine;
+
+namespace {
+
+class Ticker : public Component {
+public:
+  int updates = 0;
+
+protected:
+  void Update() override { ++updates; }
+};
+
+class Still : public Component {};
+
+class Host : public Component {
+public:
+  bool released = false;
+  int frames = 0;
+};
+
+Routine WaitUntil(const bool& flag) {
+  co_await Until([&flag] { return flag; });
+}
+Routine Sleep(double seconds) { co_await Seconds(seconds); }
+// Resumed twice every frame: in the routine step and at the end of the frame.
+Routine EveryFrame(int& frames) {
+  for (;;) {
+    co_await NextFrame();
+    co_await EndOfFrame();
+    ++frames;
+  }
+}
+
+// Heap allocations made by `frames` frames of the scene.
+long long AllocationsOver(Scene& scene, int frames) {
+  g_allocations = 0;
+  g_counting = true;
+  scene.RunFrames(frames);
+  g_counting = false;
+  return g_allocations.load();
+}
+
+} // namespace
+
+// The counter itself: a zero below means nothing was allocated, not nothing was seen.
+TEST(IdleFrameAllocation, CountingSeesPlainAndAlignedAllocations) {
+#ifdef FK_ASAN
+  GTEST_SKIP() << "AddressSanitizer replaces operator new itself, so this binary does not count allocations";
+#endif
+  struct alignas(64) Wide {
+    char bytes[64];
+  };
+  g_allocations = 0;
+  g_counting = true;
+  auto* plain = new int(1);
+  g_sink = plain;
+  delete plain;
+  auto* aligned = new Wide;
+  g_sink = aligned;
+  delete aligned;
+  g_counting = false;
+  EXPECT_EQ(g_allocations.load(), 2);
+}
+
+TEST(IdleFrameAllocation, AnIdleFrameAllocatesNothing) {
+#ifdef FK_ASAN
+  GTEST_SKIP() << "AddressSanitizer replaces operator new itself, so this binary does not count allocations";
+#endif
+  for (int componentCount : {0, 50, 500}) {
+    SCOPED_TRACE(std::to_string(componentCount) + " components");
+    test::TempDir tmp;
+    AppSettings settings;
+    settings.dataDir = tmp.Path();
+    App app(settings);
+    app.GetPrefs().SetInt("opened", 1);
+    app.GetHttpClient(); // made and pumped every frame, with nothing to do
+    Scene scene;
+
+    // Components in a tree: half of them update, some sit on an inactive object.
+    std::vector<Ticker*> tickers;
+    Object* parent = nullptr;
+    for (int i = 0; i < componentCount; ++i) {
+      if (i % 10 == 0) parent = &scene.CreateObject("Group" + std::to_string(i));
+      Object& object = scene.CreateObject("Item" + std::to_string(i), parent);
+      if (i % 2 == 0)
+        tickers.push_back(&object.AddComponent<Ticker>());
+      else
+        object.AddComponent<Still>();
+    }
+    Object& hidden = scene.CreateObject("Hidden");
+    hidden.AddComponent<Ticker>();
+    hidden.SetActive(false);
+
+    // Routines waiting on a condition, on time and on every frame; a delayed call far off.
+    Object& hostObject = scene.CreateObject("Host");
+    auto& host = hostObject.AddComponent<Host>();
+    host.StartRoutine(WaitUntil(host.released));
+    host.StartRoutine(Sleep(1000));
+    host.StartRoutine(EveryFrame(host.frames));
+    host.Invoke("Later", 1000, [] {});
+
+    // Long tweens, one of them in a sequence, with per-step callbacks that capture a handle.
+    float alpha = 0;
+    Vec2 position{};
+    int steps = 0;
+    Ref<Host> hostRef(&host);
+    TweenHandle fade = Tween::To(
+        hostObject, [&] { return alpha; }, [&](float v) { alpha = v; }, 1.0f, 1000.0f);
+    fade.OnUpdate([hostRef, &steps] {
+      if (hostRef) ++steps;
+    });
+    Sequence slide = Sequence::Create(hostObject);
+    slide.Append(Tween::To(
+        hostObject, [&] { return position; }, [&](Vec2 v) { position = v; }, Vec2{100, 0}, 1000.0f));
+    slide.OnUpdate([hostRef] {});
+
+    scene.RunFrames(5); // warm-up: first Starts, first steps
+    const int stepsBefore = steps;
+    const long long allocations = AllocationsOver(scene, 100);
+    EXPECT_EQ(allocations, 0) << allocations / 100.0 << " allocations per frame";
+
+    // The scene was busy all along.
+    for (Ticker* t : tickers) EXPECT_EQ(t->updates, 105);
+    EXPECT_EQ(host.frames, 105);
+    EXPECT_EQ(steps - stepsBefore, 100);
+    EXPECT_TRUE(fade.IsPlaying());
+    EXPECT_TRUE(slide.IsPlaying());
+    EXPECT_EQ(scene.RoutineCount(), 3u);
+    EXPECT_TRUE(host.IsInvoking("Later"));
+    host.released = true;
+    scene.Tick(1.0 / 60);
+    EXPECT_EQ(scene.RoutineCount(), 2u);
+  }
+}
