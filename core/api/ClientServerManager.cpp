@@ -19,12 +19,14 @@ namespace fk {
 
 namespace {
 
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-  return text;
-}
-
 bool Contains(const std::string& text, const char* needle) { return text.find(needle) != std::string::npos; }
+
+// The same without regard to ASCII case; needle in lower case. Reads the text in place: a reply may be megabytes.
+bool ContainsIgnoringCase(std::string_view text, std::string_view needle) {
+  const auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
+  return std::search(text.begin(), text.end(), needle.begin(), needle.end(),
+                     [&](char a, char b) { return lower(a) == b; }) != text.end();
+}
 
 std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
   if (from.empty()) return text;
@@ -113,10 +115,11 @@ bool ClientServerManager::IsMalformed(const engine::http::Response& response) {
   if (!response.hasReply) return true;
   auto types = response.HeaderValues("Content-Type");
   if (types.empty()) return true;
-  std::string body = Lower(response.body);
+  const std::string& body = response.body;
   if (body.empty()) return true;
   bool json = std::any_of(types.begin(), types.end(), [](const std::string& t) { return t == "application/json"; });
-  return !json && Contains(body, "<html") && Contains(body, "<iframe") && Contains(body, "miner");
+  return !json && ContainsIgnoringCase(body, "<html") && ContainsIgnoringCase(body, "<iframe") &&
+         ContainsIgnoringCase(body, "miner");
 }
 
 void ClientServerManager::ReplaceAddressWithFallback(CSRequestHelper& request, int attempt) {

@@ -608,6 +608,7 @@ TEST(PipelineRules, MalformedReplies) {
       {"empty body", reply({{"Content-Type", "application/json"}}, ""), true},
       {"json with charset", reply({{"Content-Type", "application/json; charset=utf-8"}}, "{}"), false},
       {"injected page", reply({{"Content-Type", "text/html"}}, miner), true},
+      {"injected page in capitals", reply({{"Content-Type", "text/html"}}, "<HTML><IFrame>Coin MINER</IFrame>"), true},
       {"injected page, one value exactly json",
        reply({{"Content-Type", "text/html"}, {"content-type", "application/json"}}, miner), false},
       {"html without the three words", reply({{"Content-Type", "text/html"}}, "<html>hello</html>"), false},
