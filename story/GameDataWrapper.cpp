@@ -284,6 +284,10 @@ void GameDataWrapper::Accept(const std::shared_ptr<Load>& load, const std::strin
       return;
 
     fastPlayBackNextChapter.reset();
+    // A new chapter: the files listed from here on are its own, and those of the one before leave the memory (a
+    // picture still on screen keeps its sprite).
+    RemoveAssetsFromMemory();
+    chapterAssetsList.clear();
     gameplayObj = reply;
 
     const gc::Infos& infos = Required(payload.infos, "payload.infos");

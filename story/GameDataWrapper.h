@@ -45,7 +45,7 @@ public:
   std::string restartOption;          // "", "MATCH", "EVENT", "RC" or "RG"
   std::string gameType;               // "MATCH", "EVENT" or "" (plain story)
   bool readHistory = false;
-  // Every file request ever made; it only grows, so each pass re-checks earlier chapters' files against the cache.
+  // The files of the current chapter asked for so far, by URL (the sequences reached).
   std::map<std::string, Asset> chapterAssetsList;
   int assetImagesLoaderRetryCount = kAssetRetries;
   DataLoadedCallback onDataLoadedAction;

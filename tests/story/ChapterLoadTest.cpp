@@ -435,6 +435,27 @@ TEST_F(ChapterLoadTest, AChapterHoldingTooManyRecordsIsRefused) {
   }
 }
 
+// The files listed are the current chapter's: a story started after another neither checks nor claims the other's.
+TEST_F(ChapterLoadTest, TheFilesListedAreTheCurrentChaptersOnly) {
+  server.Route("PUT", std::string(kApi) + "games/311/play", {Reply::Json(Fixture("harbour_ball_classic.json"))});
+  Outcome first, second;
+  Start("", 12, first);
+  Settle();
+  ASSERT_EQ(first.loaded, 1);
+  ASSERT_FALSE(story.chapterAssetsList.empty());
+  Start("", 311, second);
+  Settle();
+  ASSERT_EQ(second.loaded, 1);
+  const auto isFirstStorys = [](const std::string& key) { return key.find("/cdn/actors/elias/") != std::string::npos; };
+  for (const auto& [key, asset] : story.chapterAssetsList) EXPECT_FALSE(isFirstStorys(key)) << key;
+  for (const auto& info : Data().gameDataLocal.data.gameResourcesInfo) {
+    if (info.game_id != 311) continue;
+    EXPECT_FALSE(info.gameRes.empty());
+    for (const auto& res : info.gameRes) EXPECT_FALSE(isFirstStorys(res.fileName)) << res.fileName;
+  }
+  Reports();
+}
+
 TEST_F(ChapterLoadTest, AChapterReplyRefreshesTheCachedMessageListsThatItCarries) {
   const std::string play = std::string(kApi) + "games/matches/77/play";
   std::string chat = Fixture("match_chat.json");
