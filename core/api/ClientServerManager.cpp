@@ -19,6 +19,13 @@ namespace fk {
 
 namespace {
 
+// The fallback host of a retry is the start-up payload's entry for its attempt
+// number: MAX_ATTEMPTS + 1 less the retries left when the number is taken. A
+// transport failure or an unreadable reply spends its retry first, so it uses
+// attempts 2 to 6; a server error takes the number before spending, 1 to 5.
+// The server's table is written for both, so both are kept.
+int FallbackAttempt(int retriesLeft) { return CSRequestHelper::MAX_ATTEMPTS + 1 - retriesLeft; }
+
 bool Contains(const std::string& text, const char* needle) { return text.find(needle) != std::string::npos; }
 
 // The same without regard to ASCII case; needle in lower case. Reads the text in place: a reply may be megabytes.
@@ -160,7 +167,7 @@ void ClientServerManager::OnCompleted(const std::shared_ptr<Call>& call, const e
     if (response.error) engine::Log::Warning("@@@ " + call->method + " " + r.Uri + " failed: " + response.errorMessage);
     if (r.retryCounter > 0) {
       --r.retryCounter;
-      Retry(call, 6 - r.retryCounter);
+      Retry(call, FallbackAttempt(r.retryCounter));
       return;
     }
     if (malformed) ErrorReporting::Send(r, &response, "Malformed Response = ");
@@ -178,7 +185,7 @@ void ClientServerManager::OnCompleted(const std::shared_ptr<Call>& call, const e
       return;
     }
     const int oldCounter = r.retryCounter;
-    Retry(call, 6 - oldCounter);
+    Retry(call, FallbackAttempt(oldCounter));
     engine::Log::Info("Retrying... " + std::to_string(oldCounter - 1));
     r.retryCounter = oldCounter - 1;
     return;
@@ -223,7 +230,7 @@ ClientServerManager::Outcome ClientServerManager::ParseResponseWithCallback(Call
       return Outcome::NotHandled;
     }
     --r.retryCounter;
-    ReplaceAddressWithFallback(r, 6 - r.retryCounter);
+    ReplaceAddressWithFallback(r, FallbackAttempt(r.retryCounter));
     engine::Log::Info("Retrying.. => " + r.Uri);
     return Outcome::SendAgain;
   };
