@@ -14,6 +14,7 @@
 #include "app/StartScene.h"
 #include "app/StoryDriver.h"
 #include "core/Config.h"
+#include "core/api/ClientServerManager.h"
 #include "engine/App.h"
 #include "engine/FramePacer.h"
 #include "engine/Input.h"
@@ -212,6 +213,10 @@ int RunProgram(int argc, char** argv) {
       pacer.WaitForNextFrame(app.HttpClientIfCreated());
     }
   }
+  // Every call the run made has ended once or is still under way.
+  const ClientServerManager::CallCounts calls = ClientServerManager::Counts();
+  engine::Log::Info("calls: " + std::to_string(calls.sent) + " sent, " + std::to_string(calls.ended) + " ended, " +
+                    std::to_string(calls.waiting) + " waiting, " + std::to_string(calls.endedTwice) + " ended twice");
   engine::Log::Info(app.QuitRequested() ? "fenkaria: quit requested" : "fenkaria: stopped");
   engine::Log::SetSink(std::move(previousSink));
   return 0;

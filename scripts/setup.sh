@@ -18,6 +18,7 @@ packages=(
   libpng-dev
   libjpeg-dev
   libssl-dev
+  zlib1g-dev
   locales
 )
 

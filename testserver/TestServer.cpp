@@ -7,15 +7,19 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -119,8 +123,9 @@ void SendAll(int fd, const std::string& bytes) {
 // The type of a content file served as it is, by its extension; none for documents.
 std::optional<std::string> FileType(const std::string& path) {
   static const std::pair<const char*, const char*> kTypes[] = {
-      {".png", "image/png"}, {".jpg", "image/jpeg"}, {".jpeg", "image/jpeg"}, {".txt", "text/plain"},
-      {".atlas", "text/plain"}, {".skel", "application/octet-stream"}, {".wav", "audio/wav"}, {".mp3", "audio/mpeg"}};
+      {".png", "image/png"},  {".jpg", "image/jpeg"},   {".jpeg", "image/jpeg"},
+      {".txt", "text/plain"}, {".atlas", "text/plain"}, {".skel", "application/octet-stream"},
+      {".wav", "audio/wav"},  {".mp3", "audio/mpeg"}};
   const std::size_t dot = path.rfind('.');
   if (dot == std::string::npos || path.find('/', dot) != std::string::npos) return std::nullopt;
   const std::string extension = path.substr(dot);
@@ -157,7 +162,137 @@ std::optional<std::string> ReadContent(const stdfs::path& contentDir, const std:
   return bytes.str();
 }
 
+// The faults chaos answers with; a loop's own redirects are marked in the query.
+enum class ChaosKind {
+  Drop,
+  ServerError,
+  Delay,
+  Redirect,
+  RedirectLoop,
+  RedirectRefused,
+  Truncated,
+  Garbage,
+  WrongTypes,
+  MissingFields,
+  Huge,
+  GzipBomb,
+  EmptyBody,
+  NoContentType,
+  ProxyHtml,
+  InvalidJson,
+  Count
+};
+
+constexpr const char* kChaosNames[] = {
+    "drop",       "5xx",         "delay",          "redirect", "redirect-loop", "redirect-301/302", "truncated",
+    "garbage",    "wrong-types", "missing-fields", "huge",     "gzip-bomb",     "empty-body",       "no-content-type",
+    "proxy-html", "invalid-json"};
+static_assert(std::size(kChaosNames) == static_cast<std::size_t>(ChaosKind::Count));
+
+constexpr const char* kLoopMark = "chaos-loop=1";
+
+// One request's fault with the numbers it needs, drawn under the server's lock.
+struct ChaosDraw {
+  ChaosKind kind;
+  std::uint64_t a, b;
+};
+
+// gzip of 66 MiB of zeros (about 66 KiB): past the client's 64 MiB decoded cap. Made once.
+const std::string& GzipBomb() {
+  static const std::string bomb = [] {
+    std::string out;
+    z_stream z{};
+    if (deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY) != Z_OK) return out;
+    std::vector<unsigned char> zeros(1u << 20, 0), buffer(1u << 16);
+    for (int chunk = 0; chunk < 66; ++chunk) {
+      z.next_in = zeros.data();
+      z.avail_in = static_cast<uInt>(zeros.size());
+      const int flush = chunk == 65 ? Z_FINISH : Z_NO_FLUSH;
+      do {
+        z.next_out = buffer.data();
+        z.avail_out = static_cast<uInt>(buffer.size());
+        deflate(&z, flush);
+        out.append(reinterpret_cast<char*>(buffer.data()), buffer.size() - z.avail_out);
+      } while (z.avail_out == 0);
+    }
+    deflateEnd(&z);
+    return out;
+  }();
+  return bomb;
+}
+
+// The reply as chaos damages it.
+Reply Damage(Reply reply, const ChaosDraw& draw, const std::string& base, const std::string& target) {
+  auto pick = [&](const auto& options) { return options[draw.b % std::size(options)]; };
+  auto json = [&](std::string body) {
+    reply.status = 200;
+    reply.body = std::move(body);
+    reply.contentType.clear();
+  };
+  // The server's own faults, as they are.
+  static constexpr std::pair<ChaosKind, Reply::Fault> kServerFaults[] = {
+      {ChaosKind::Drop, Reply::Fault::Drop},
+      {ChaosKind::EmptyBody, Reply::Fault::EmptyBody},
+      {ChaosKind::NoContentType, Reply::Fault::NoContentType},
+      {ChaosKind::ProxyHtml, Reply::Fault::ProxyHtml400},
+      {ChaosKind::InvalidJson, Reply::Fault::InvalidJson}};
+  for (const auto& [kind, fault] : kServerFaults)
+    if (draw.kind == kind) reply.fault = fault;
+  switch (draw.kind) {
+  case ChaosKind::ServerError:
+    reply = Reply::Status(pick(std::array{500, 502, 503, 504}));
+    break;
+  case ChaosKind::Delay:
+    reply.delayMs += 2 + static_cast<int>(draw.a % 39);
+    break;
+  case ChaosKind::Redirect:
+  case ChaosKind::RedirectLoop:
+  case ChaosKind::RedirectRefused: {
+    std::string location = base + target;
+    if (draw.kind == ChaosKind::RedirectLoop && target.find(kLoopMark) == std::string::npos)
+      location += (target.find('?') == std::string::npos ? "?" : "&") + std::string(kLoopMark);
+    const int status =
+        draw.kind == ChaosKind::RedirectRefused ? pick(std::array{301, 302}) : pick(std::array{307, 308});
+    reply = Reply::Redirect(status, std::move(location));
+    break;
+  }
+  case ChaosKind::Truncated:
+    reply.body.resize(reply.body.size() > 1 ? draw.a % reply.body.size() : 0);
+    break;
+  case ChaosKind::Garbage: {
+    std::mt19937_64 bytes(draw.a);
+    std::string body(1 + draw.b % 4096, '\0');
+    for (char& c : body) c = static_cast<char>(bytes());
+    json(std::move(body));
+    break;
+  }
+  case ChaosKind::WrongTypes:
+    json(pick(std::array{"[1,2,3]", "\"OK\"", R"({"status":42,"errors":{"messages":"none"},"payload":[true,1.5,"x"]})",
+                         R"({"status":"OK","errors":{"messages":[]},"payload":"text","callbacks":{"type":7}})"}));
+    break;
+  case ChaosKind::MissingFields:
+    json(pick(std::array{R"({"status":"OK","errors":{"messages":[]},"payload":{}})", R"({"status":"OK"})", "{}"}));
+    break;
+  case ChaosKind::Huge:
+    reply.body.append((2 + draw.a % 4) << 20, ' ');
+    break;
+  case ChaosKind::GzipBomb:
+    json(GzipBomb());
+    reply.headers.emplace_back("Content-Encoding", "gzip");
+    break;
+  default:
+    break;
+  }
+  return reply;
+}
+
 } // namespace
+
+long ChaosCounts::Faults() const {
+  long total = 0;
+  for (const auto& [kind, count] : faults) total += count;
+  return total;
+}
 
 std::string RecordedRequest::Header(std::string_view name) const {
   for (const auto& [key, value] : headers)
@@ -181,10 +316,16 @@ struct TestServer::Impl {
   std::map<Key, RouteEntry> routes;
   std::map<Key, int> attempts;
   std::vector<RecordedRequest> requests;
+  double chaosRate = 0;
+  std::uint64_t chaosSeed = 0;
+  std::mt19937_64 chaosRandom;
+  ChaosCounts chaos;
   bool stopping = false;
   std::condition_variable stopped;
 
   void Handle(const httplib::Request& req, httplib::Response& res);
+  // The fault for this request, if chaos is on and draws one; counted. Under the lock.
+  std::optional<ChaosDraw> DrawChaos(const std::string& method, const std::string& target, int attempt);
   void Answer(const httplib::Request& req, httplib::Response& res, const Reply& reply);
   // Waits out a reply's delay; Stop cuts it short.
   void Delay(int milliseconds) {
@@ -205,10 +346,13 @@ void TestServer::Impl::Handle(const httplib::Request& req, httplib::Response& re
 
   std::optional<Reply> reply;
   std::function<Reply(const RecordedRequest&)> handler;
+  std::optional<ChaosDraw> chaosDraw;
   {
     std::lock_guard lock(mutex);
     const Key key{req.method, req.path};
     record.attempt = attempts[key]++;
+    chaosDraw = DrawChaos(req.method, req.target, record.attempt);
+    if (chaosDraw) record.chaos = kChaosNames[static_cast<int>(chaosDraw->kind)];
     // Recorded before answering: a client may look at the record as soon as the reply lands.
     requests.push_back(record);
     if (auto it = routes.find(key); it != routes.end()) {
@@ -240,7 +384,28 @@ void TestServer::Impl::Handle(const httplib::Request& req, httplib::Response& re
     } else
       reply = Reply::Json("{\"error\":\"not found\"}", 404);
   }
+  if (chaosDraw) reply = Damage(std::move(*reply), *chaosDraw, "http://127.0.0.1:" + std::to_string(port), req.target);
   Answer(req, res, *reply);
+}
+
+std::optional<ChaosDraw> TestServer::Impl::DrawChaos(const std::string& method, const std::string& target,
+                                                     int attempt) {
+  if (chaosRate <= 0) return std::nullopt;
+  ++chaos.requests;
+  // Drawn afresh for each request from the seed, the request and its attempt, so that a seed brings the same faults
+  // to the same requests however the client's parallel transfers interleave.
+  std::seed_seq mix{static_cast<std::uint32_t>(chaosSeed), static_cast<std::uint32_t>(chaosSeed >> 32),
+                    static_cast<std::uint32_t>(std::hash<std::string>{}(method + " " + target)),
+                    static_cast<std::uint32_t>(attempt)};
+  chaosRandom.seed(mix);
+  std::optional<ChaosDraw> draw;
+  if (target.find(kLoopMark) != std::string::npos)
+    draw = ChaosDraw{ChaosKind::RedirectLoop, chaosRandom(), chaosRandom()};
+  else if (std::uniform_real_distribution<double>(0, 1)(chaosRandom) < chaosRate)
+    draw = ChaosDraw{static_cast<ChaosKind>(chaosRandom() % static_cast<std::uint64_t>(ChaosKind::Count)),
+                     chaosRandom(), chaosRandom()};
+  if (draw) ++chaos.faults[kChaosNames[static_cast<int>(draw->kind)]];
+  return draw;
 }
 
 void TestServer::Impl::Answer(const httplib::Request& req, httplib::Response& res, const Reply& reply) {
@@ -371,6 +536,18 @@ void TestServer::Route(std::string method, std::string path, std::function<Reply
   Impl::Key key{std::move(method), std::move(path)};
   impl_->attempts.erase(key);
   impl_->routes[key] = Impl::RouteEntry{{}, std::move(handler)};
+}
+
+void TestServer::SetChaos(std::uint64_t seed, double faultRate) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->chaosRate = std::clamp(faultRate, 0.0, 1.0);
+  impl_->chaosSeed = seed;
+  impl_->chaos = ChaosCounts{};
+}
+
+ChaosCounts TestServer::Chaos() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->chaos;
 }
 
 std::vector<RecordedRequest> TestServer::Requests() const {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -16,7 +18,8 @@ struct RecordedRequest {
   std::string target; // path and query as sent
   std::vector<std::pair<std::string, std::string>> headers;
   std::string body;
-  int attempt = 0; // 0 for the first request to this route, 1 for the second, ...
+  int attempt = 0;   // 0 for the first request to this route, 1 for the second, ...
+  std::string chaos; // the fault chaos answered it with (see SetChaos); empty for none
 
   std::string Header(std::string_view name) const; // first value, case-insensitive name; "" when missing
 };
@@ -49,6 +52,14 @@ struct Reply {
   }
 };
 
+// What chaos has done since it was switched on: the requests it saw and the
+// faults it answered them with, by kind.
+struct ChaosCounts {
+  long requests = 0;
+  std::map<std::string, long> faults; // "drop", "5xx", "delay", "redirect", ...
+  long Faults() const;
+};
+
 // The project's own game server: real HTTP on 127.0.0.1, on a free port the OS
 // picks. It answers registered routes first, then files of the content folder
 // ("/a/b" -> <content>/a/b.json, with "{{server}}" replaced by BaseUrl(), so
@@ -75,6 +86,17 @@ public:
   // method+path again replaces it and restarts its attempt count.
   void Route(std::string method, std::string path, std::vector<Reply> replies);
   void Route(std::string method, std::string path, std::function<Reply(const RecordedRequest&)> handler);
+
+  // Chaos: each request, on every route and content path, is answered with a
+  // fault drawn at `faultRate` (0 to 1) from one generator seeded with `seed`:
+  // a dropped connection, a 5xx, a delay of a few to tens of ms, a redirect to
+  // the same path (307/308, a loop of them, or a 301/302), a damaged body
+  // (truncated, garbage, wrong types, an envelope without its fields), a body
+  // of a few MiB, a gzip bomb decoding past 64 MiB, an empty body, no content
+  // type, a proxy's HTML page, a body that is not JSON. A rate of 0 switches
+  // it off. The counts start again at each call.
+  void SetChaos(std::uint64_t seed, double faultRate);
+  ChaosCounts Chaos() const;
 
   std::vector<RecordedRequest> Requests() const;
   std::vector<RecordedRequest> RequestsTo(std::string_view path) const;

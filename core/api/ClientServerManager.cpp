@@ -42,6 +42,9 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
   return text;
 }
 
+// Main thread only, like every call.
+ClientServerManager::CallCounts counts;
+
 void ShowErrorNetwork() { PlayerNotices::Get().ShowErrorNetwork(); }
 
 engine::Routine SendAfter(std::function<void()> send, double delaySeconds) {
@@ -63,6 +66,17 @@ std::string ClientServerManager::ValidateMethod(const std::string& method) {
     throw RequestMethodError(RequestMethodError::Kind::NotSupported, "Specified Method not Supported!!!");
   throw RequestMethodError(RequestMethodError::Kind::Format, "Unidentified Request Method!!!");
 }
+
+ClientServerManager::Call::Call() {
+  ++counts.sent;
+  ++counts.waiting;
+}
+
+ClientServerManager::Call::~Call() {
+  if (!ended) --counts.waiting; // dropped without ending: sent no longer adds up
+}
+
+ClientServerManager::CallCounts ClientServerManager::Counts() { return counts; }
 
 void ClientServerManager::Awake() { GetObject().DontDestroyOnLoad(); }
 
@@ -88,7 +102,13 @@ void ClientServerManager::EnqueueInOrder(std::shared_ptr<Call> call) {
 }
 
 void ClientServerManager::Ended(Call& call) {
-  if (std::exchange(call.ended, true)) return;
+  if (std::exchange(call.ended, true)) {
+    ++counts.endedTwice;
+    engine::Log::Error("@@@ ClientServerManager: " + call.request.Uri + " ended twice");
+    return;
+  }
+  ++counts.ended;
+  --counts.waiting;
   ClientServerManager* host = Instance();
   if (!call.inOrder || !host) return;
   if (host->inOrderWaiting_.empty()) {

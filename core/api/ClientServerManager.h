@@ -81,6 +81,18 @@ public:
   // A reply the pipeline treats like a transport failure.
   static bool IsMalformed(const engine::http::Response& response);
 
+  // The calls of this process so far: made, ended, and neither ended yet nor
+  // dropped (still held by a transfer, a retry's delay or the in-order lane).
+  // sent == ended + waiting unless a call was dropped without ending; a call
+  // that ends again is a fault, counted (and logged) apart.
+  struct CallCounts {
+    long sent = 0;
+    long ended = 0;
+    long waiting = 0;
+    long endedTwice = 0;
+  };
+  static CallCounts Counts();
+
 protected:
   void Awake() override;
 
@@ -101,6 +113,10 @@ private:
   }
 
   struct Call {
+    Call();
+    ~Call();
+    Call(const Call&) = delete;
+    Call& operator=(const Call&) = delete;
     CSRequestHelper request;
     std::string method;
     // Maps the body onto the reply type and runs the handler.
@@ -112,10 +128,11 @@ private:
 
   template <class T>
   static std::shared_ptr<Call> MakeCall(CSRequestHelper request, Handler<T> handler, std::function<void()> onGaveUp) {
+    std::string method = ValidateMethod(request.Method); // a verb refused makes no call
     auto call = std::make_shared<Call>();
     call->onGaveUp = std::move(onGaveUp);
     call->request = std::move(request);
-    call->method = ValidateMethod(call->request.Method);
+    call->method = std::move(method);
     call->request.Method = call->method;
     call->handle = [handler = std::move(handler)](const std::string& body, int status) {
       if constexpr (std::is_same_v<T, std::string>) {

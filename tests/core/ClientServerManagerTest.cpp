@@ -505,6 +505,33 @@ TEST_F(PipelineTest, TheCallbacksOfACallWhoseOwnerDiedAreDropped) {
   }
 }
 
+// The counts the program prints at its stop: a call made is ended or still held, and a verb refused makes none.
+TEST_F(PipelineTest, TheCallCountsAddUpForEndedAndWaitingCalls) {
+  const std::string save = std::string(kBasePath) + "users/current/games/data/12/chapter/3";
+  server.Route("POST", save, {Delayed(Reply::Json("{}"), 300)});
+  server.Route("GET", "/fenkaria/native/quests", {Reply::Json("{}")});
+  server.Route("GET", "/fenkaria/native/profile", {Reply::Status(401)});
+  const ClientServerManager::CallCounts before = ClientServerManager::Counts();
+  auto delta = [&] {
+    const ClientServerManager::CallCounts now = ClientServerManager::Counts();
+    return std::vector<long>{now.sent - before.sent, now.ended - before.ended, now.waiting - before.waiting,
+                             now.endedTwice - before.endedTwice};
+  };
+  Outcome answered;
+  SendText(Request("quests"), answered);
+  int refused = 0;
+  ClientServerManager::SendServerCall<std::string>(Request("profile"), nullptr, [&] { ++refused; });
+  EXPECT_THROW(SendText(Request("quests", "head"), answered), RequestMethodError);
+  for (int i = 0; i < 2; ++i)
+    ClientServerManager::SendServerCallInOrder<std::string>(Request("users/current/games/data/12/chapter/3", "POST"),
+                                                            nullptr);
+  ASSERT_TRUE(test::RunUntil(scene, [&] { return answered.calls == 1 && refused == 1; }));
+  // Two ended; the save under way and the one behind it wait.
+  EXPECT_EQ(delta(), (std::vector<long>{4, 2, 2, 0}));
+  test::RunUntilIdle(scene);
+  EXPECT_EQ(delta(), (std::vector<long>{4, 4, 0, 0}));
+}
+
 TEST_F(PipelineTest, TheHandlerRunsBeforeTheCallbacksAndAFailingCallbackDoesNotResend) {
   server.Route(
       "GET", "/fenkaria/native/quests",
