@@ -19,6 +19,8 @@ packages=(
   libjpeg-dev
   libssl-dev
   locales
+  clang-14
+  libfuzzer-14-dev
 )
 
 missing=()
