@@ -27,6 +27,8 @@ declare -A seeds=(
   [GameDataLocal]="$fixtures/gameDataLocal.dat"
   [Image]="$fixtures/assets/*.png $fixtures/assets/*.jpg"
 )
+# The targets that read JSON text get its tokens and the numbers at the records' edges.
+declare -A dict=([Chapter]=fuzz/json.dict [Reply]=fuzz/json.dict [AssetCacheIndex]=fuzz/json.dict [LocalSave]=fuzz/json.dict)
 targets=(Chapter Reply AssetCacheIndex LocalSave GameDataLocal Image)
 if [ $# -gt 0 ]; then targets=("${@%Fuzzer}"); fi
 
@@ -49,8 +51,10 @@ for name in "${targets[@]}"; do
   cp $(ls ${seeds[$name]} 2>/dev/null) "$corpus/"
   log="$out/$name/fuzz.log"
   echo "fuzz: $name for ${seconds}s ($(ls "$corpus" | wc -l) seeds, inputs up to ${max_len[$name]} bytes)"
+  options=()
+  [[ -n ${dict[$name]+x} ]] && options+=(-dict="${dict[$name]}")
   status=0
-  "$binary" "$corpus" -max_total_time="$seconds" -max_len="${max_len[$name]}" -rss_limit_mb=2048 -timeout=10 \
+  "$binary" "$corpus" "${options[@]}" -max_total_time="$seconds" -max_len="${max_len[$name]}" -rss_limit_mb=2048 -timeout=10 \
     -artifact_prefix="$artifacts" -print_final_stats=1 >"$log" 2>&1 || status=$?
   grep -E '^stat::number_of_executed_units|^stat::average_exec_per_sec|^stat::peak_rss_mb' "$log" |
     sed "s/^/fuzz: $name: /" || true
