@@ -20,6 +20,8 @@ packages=(
   libssl-dev
   zlib1g-dev
   locales
+  clang-14
+  libfuzzer-14-dev
 )
 
 missing=()
