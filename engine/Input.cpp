@@ -1,13 +1,14 @@
 #include "engine/Input.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/Guard.h"
 #include "engine/Object.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/PointerClickHandler.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -65,10 +66,19 @@ Object* Input::HitTest(float x, float y) const {
 
 bool Input::Deliver(Vec2 point) {
   Object* hit = HitTest(point.x, point.y);
-  for (Object* o = hit; o; o = o->Parent())
-    for (Component* c : o->Components())
-      if (auto* button = dynamic_cast<ui::Button*>(c); button && button->IsActiveAndEnabled())
-        return button->OnPointerClick();
+  for (Object* o = hit; o; o = o->Parent()) {
+    std::vector<Component*> components = o->Components();
+    const auto isHandler = [](Component* c) {
+      return c->IsActiveAndEnabled() && dynamic_cast<ui::PointerClickHandler*>(c) != nullptr;
+    };
+    if (std::none_of(components.begin(), components.end(), isHandler)) continue;
+    // Each handler checks its own state, so one that an earlier handler
+    // disabled or destroyed does nothing (its memory lives until the frame ends).
+    bool acted = false;
+    for (Component* c : components)
+      if (auto* handler = dynamic_cast<ui::PointerClickHandler*>(c)) acted = handler->OnPointerClick() || acted;
+    return acted;
+  }
   return false;
 }
 

@@ -18,9 +18,11 @@ class Object;
 // screen (the same space as RectTransform::WorldRect). A click goes to the
 // topmost graphic under the point (see Canvas::GraphicsInDrawOrder), skipping
 // graphics with raycastTarget false and graphics under a canvas group that does
-// not block raycasts. From that graphic it bubbles up to the first active and
-// enabled Button on it or an ancestor; a graphic with no button above it (an
-// InputBlocker, a plain image) swallows the click.
+// not block raycasts. From that graphic it bubbles up to the nearest object
+// (the graphic's own or an ancestor) with an active and enabled click handler
+// (Button, Toggle, EventTrigger) and runs every such handler of that object, in
+// component order; a graphic with no handler above it (an InputBlocker, a plain
+// image) swallows the click.
 class Input : public Component {
 public:
   // The scene's input, made on first use as the persistent root object "_Input".
@@ -35,8 +37,9 @@ public:
 
   // Clicks the centre of the object's screen rectangle now, through the same
   // hit-test as any click, so whatever covers the object gets the click.
-  // Returns whether a button raised onClick. False for a destroyed object or
-  // one without a RectTransform.
+  // Returns whether a click handler acted (a button raised onClick, a toggle
+  // flipped, a trigger ran). False for a destroyed object or one without a
+  // RectTransform.
   bool ClickObject(Object& object);
 
   // The object of the topmost graphic that a click at this point would hit, or null.
@@ -48,7 +51,7 @@ protected:
 
 private:
   void OnInputPhase();
-  // Delivers one click now; returns whether a button raised onClick.
+  // Delivers one click now; returns whether a click handler acted.
   bool Deliver(Vec2 point);
 
   std::vector<Vec2> pendingClicks_;

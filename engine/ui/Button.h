@@ -2,13 +2,14 @@
 
 #include "engine/Component.h"
 #include "engine/Event.h"
+#include "engine/ui/PointerClickHandler.h"
 
 namespace engine::ui {
 
 // Raises onClick when a click reaches it: a click on one of its graphics or on
-// a graphic of a descendant that has no button of its own. A button that is
-// not interactable still takes the click, and drops it.
-class Button : public Component {
+// a graphic of a descendant that has no click handler of its own. A button
+// that is not interactable still takes the click, and drops it.
+class Button : public Component, public PointerClickHandler {
 public:
   Event<> onClick;
   bool interactable = true;
@@ -19,7 +20,7 @@ public:
   // The input system's entry for a click that reached this button. Raises
   // onClick when the button is active, enabled and interactable; returns
   // whether it did. A handler may destroy the button.
-  bool OnPointerClick();
+  bool OnPointerClick() override;
 
 protected:
   void OnCreated() override;

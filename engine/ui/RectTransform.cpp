@@ -33,19 +33,22 @@ bool RectTransform::IsRootCanvas() const {
   return canvas && canvas->IsRootCanvas();
 }
 
-RectTransform::Layout RectTransform::Resolve() const {
-  Vec2 parentSize = ScreenSize();
-  // The screen drives a root canvas entirely: its own fields and scale do not apply.
-  if (IsRootCanvas()) return {{0, 0, parentSize.x, parentSize.y}, {0, 0}, parentSize, {1, 1}};
-  Vec2 parentWorldMin{0, 0};
-  Vec2 parentScale{1, 1};
+RectTransform::ParentSpace RectTransform::ResolveParent() const {
   if (RectTransform* parent = ParentRectTransform()) {
     Layout p = parent->Resolve();
-    parentSize = {p.local.width, p.local.height};
     // worldMin is where the parent's own origin lands, mirrored or not.
-    parentWorldMin = p.worldMin;
-    parentScale = p.worldScale;
+    return {{p.local.width, p.local.height}, p.worldMin, p.worldScale};
   }
+  return {ScreenSize(), {0, 0}, {1, 1}};
+}
+
+RectTransform::Layout RectTransform::Resolve() const {
+  // The screen drives a root canvas entirely: its own fields and scale do not apply.
+  if (IsRootCanvas()) {
+    Vec2 screen = ScreenSize();
+    return {{0, 0, screen.x, screen.y}, {0, 0}, screen, {1, 1}};
+  }
+  const auto [parentSize, parentWorldMin, parentScale] = ResolveParent();
   Vec2 anchorMinPos = Mul(parentSize, anchorMin);
   Vec2 anchorMaxPos = Mul(parentSize, anchorMax);
   Vec2 size = anchorMaxPos - anchorMinPos + sizeDelta;
@@ -97,6 +100,29 @@ void RectTransform::SetLocalPosition(Vec3 value) {
   Vec3 current = LocalPosition();
   anchoredPosition = anchoredPosition + Vec2{value.x - current.x, value.y - current.y};
   localZ_ = value.z;
+}
+
+void RectTransform::SetParent(Object* parent) {
+  const Layout before = Resolve();
+  // The pivot's screen point: where the pivot lands under every scale above.
+  const Vec2 worldPivot = before.worldMin + Mul(before.worldSize, pivot);
+  GetObject().SetParent(parent);
+  if (IsRootCanvas()) return;
+  const auto [parentSize, parentWorldMin, parentScale] = ResolveParent();
+  const Vec2 anchorMinPos = Mul(parentSize, anchorMin);
+  const Vec2 anchorRegion = Mul(parentSize, anchorMax) - anchorMinPos;
+  sizeDelta = Vec2{before.local.width, before.local.height} - anchorRegion;
+  const Vec2 anchorRef = anchorMinPos + Mul(anchorRegion, pivot);
+  // Per axis: the screen pivot is parentWorldMin + pivotPos * parentScale (see Resolve).
+  const auto keep = [](float& scale, float& position, float worldScale, float point, float min, float ref, float by) {
+    if (by == 0) return;
+    scale = worldScale / by;
+    position = (point - min) / by - ref;
+  };
+  keep(localScale.x, anchoredPosition.x, before.worldScale.x, worldPivot.x, parentWorldMin.x, anchorRef.x,
+       parentScale.x);
+  keep(localScale.y, anchoredPosition.y, before.worldScale.y, worldPivot.y, parentWorldMin.y, anchorRef.y,
+       parentScale.y);
 }
 
 engine::Rect RectTransform::WorldRect() const {

@@ -58,6 +58,13 @@ public:
   Vec3 LocalPosition() const;
   void SetLocalPosition(Vec3 value);
 
+  // Moves the object under another parent (null: a root), last among its
+  // children, keeping its rectangle where it is on the screen: anchors and pivot
+  // stay, anchoredPosition, sizeDelta and localScale change to match. Under a
+  // parent scaled to 0 on an axis only the size is kept on that axis. A root
+  // canvas covers the screen wherever it goes.
+  void SetParent(Object* parent);
+
   // The rectangle on the screen, scales applied; width and height are never negative.
   engine::Rect WorldRect() const;
   // Half-open: a point on the right or top edge is outside.
@@ -70,6 +77,13 @@ private:
     Vec2 worldSize;     // scaled size, may be negative under a negative scale
     Vec2 worldScale;    // product of the scales down to and including this one
   };
+  // The space this rectangle is laid out in: the parent's rectangle (or the screen).
+  struct ParentSpace {
+    Vec2 size;
+    Vec2 worldMin;
+    Vec2 worldScale;
+  };
+  ParentSpace ResolveParent() const;
   Layout Resolve() const;
 
   float localZ_ = 0;

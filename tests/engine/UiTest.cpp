@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -179,6 +180,69 @@ TEST_F(UiTest, WorldRectAppliesScalesAroundPivots) {
   ExpectRect(child.WorldRect(), {20, 960, 100, 25}, "mirrored");
   child.localScale = {0, 1, 1};
   EXPECT_FALSE(child.ContainsScreenPoint({120, 970})) << "zero width hits nothing";
+}
+
+// A 300 x 100 box at the lower-left of a scaled 400 x 200 panel moves under
+// another parent; its screen rectangle stays.
+TEST_F(UiTest, ReparentingInPlaceKeepsTheScreenRectangle) {
+  struct Case {
+    const char* label;
+    std::function<void(RectTransform& box)> shape; // of the box, before it moves
+    std::function<Object*()> newParent;
+  };
+  const auto plain = [](RectTransform&) {};
+  const auto other = [this] {
+    RectTransform& target = Make("Target", canvasObject);
+    target.anchorMin = {0, 0};
+    target.anchorMax = {0.5f, 1};
+    target.pivot = {1, 0};
+    target.sizeDelta = {-40, -100};
+    target.anchoredPosition = {30, 70};
+    target.localScale = {2, 4, 1};
+    return &target.GetObject();
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"to the canvas", plain, [this] { return &canvasObject; }},
+      {"to a scaled, stretched, offset parent", plain, other},
+      {"a stretched box to that parent", [](RectTransform& box) {
+         box.anchorMin = {0, 0};
+         box.anchorMax = {1, 1};
+         box.sizeDelta = {-100, -100};
+         box.anchoredPosition = {-50, -50};
+         box.pivot = {0.25f, 0.75f};
+       }, other},
+      {"a mirrored box to that parent", [](RectTransform& box) { box.localScale = {-1, 1, 1}; }, other},
+      {"out of every canvas, to a root", plain, [] { return static_cast<Object*>(nullptr); }},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    RectTransform& panel = Panel();
+    panel.localScale = {0.5f, 0.5f, 1};
+    RectTransform& box = Make("Box", panel.GetObject());
+    box.anchorMin = box.anchorMax = box.pivot = {0, 0};
+    box.anchoredPosition = {20, 40};
+    box.sizeDelta = {300, 100};
+    c.shape(box);
+    const Rect before = box.WorldRect();
+    const Vec2 anchorMin = box.anchorMin, anchorMax = box.anchorMax, pivot = box.pivot;
+    Object* parent = c.newParent();
+
+    box.SetParent(parent);
+    EXPECT_EQ(box.GetObject().Parent(), parent);
+    ExpectRect(box.WorldRect(), before, c.label);
+    EXPECT_EQ(box.anchorMin, anchorMin);
+    EXPECT_EQ(box.anchorMax, anchorMax);
+    EXPECT_EQ(box.pivot, pivot);
+    // The box keeps its place when the new parent moves later: it is laid out in the parent's space.
+    if (parent && parent != &canvasObject) {
+      RectTransform::Of(*parent).anchoredPosition.x += 10;
+      EXPECT_NEAR(box.WorldRect().x, before.x + 10, 1e-3f);
+    }
+    for (Object* o : {&box.GetObject(), &panel.GetObject(), parent})
+      if (o && o->IsAlive() && o != &canvasObject) scene.Destroy(*o);
+  }
 }
 
 TEST_F(UiTest, LocalPositionIsThePivotRelativeToTheParentsPivot) {
