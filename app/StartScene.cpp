@@ -2,6 +2,7 @@
 
 #include "app/ScreenServices.h"
 #include "core/GameManager.h"
+#include "core/ImageShareManager.h"
 #include "core/api/ClientServerManager.h"
 #include "economy/DressUpScreen.h"
 #include "economy/StoreModalCanvas.h"
@@ -40,6 +41,7 @@ void ComposeStartScene(engine::Scene& scene) {
   InstallScreenServices();
   scene.CreateObject("GameManager").AddComponent<GameManager>();
   scene.CreateObject("ClientServerManager").AddComponent<ClientServerManager>();
+  scene.CreateObject("ImageShareManager").AddComponent<ImageShareManager>();
 
   // The navigation service's transition blocker: above every screen, off until a transition runs.
   BackStackManager::CreateBlocker(scene);

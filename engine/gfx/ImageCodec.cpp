@@ -1,7 +1,9 @@
 #include "engine/gfx/ImageCodec.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <new>
@@ -85,6 +87,14 @@ void JpegEmitMessage(j_common_ptr cinfo, int level) {
   if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) errors->truncated = true;
 }
 
+// A decoder or encoder, cleared, reporting to `errors`.
+template <class Codec> void PrepareJpeg(Codec& cinfo, JpegErrors& errors) {
+  std::memset(&cinfo, 0, sizeof cinfo);
+  std::memset(&errors, 0, sizeof errors);
+  cinfo.err = jpeg_std_error(&errors.manager);
+  errors.manager.error_exit = JpegErrorExit;
+}
+
 // Everything that may jump back lives in this function, which keeps no state
 // of its own: the decoder, the errors and the texture belong to the caller.
 bool DecodeJpegGuarded(jpeg_decompress_struct* cinfo, JpegErrors* errors, std::span<const std::uint8_t> bytes,
@@ -119,11 +129,8 @@ bool DecodeJpegGuarded(jpeg_decompress_struct* cinfo, JpegErrors* errors, std::s
 
 std::optional<Texture> DecodeJpeg(std::span<const std::uint8_t> bytes, std::string* error) {
   jpeg_decompress_struct cinfo;
-  std::memset(&cinfo, 0, sizeof cinfo);
   JpegErrors errors;
-  std::memset(&errors, 0, sizeof errors);
-  cinfo.err = jpeg_std_error(&errors.manager);
-  errors.manager.error_exit = JpegErrorExit;
+  PrepareJpeg(cinfo, errors);
   errors.manager.emit_message = JpegEmitMessage;
 
   Texture texture;
@@ -143,6 +150,36 @@ std::optional<Texture> DecodeJpeg(std::span<const std::uint8_t> bytes, std::stri
     return std::nullopt;
   }
   return texture;
+}
+
+bool WellFormed(const Texture& texture) {
+  return !texture.Empty() && texture.pixels.size() ==
+                                 static_cast<std::size_t>(texture.width) * static_cast<std::size_t>(texture.height) * 4;
+}
+
+// As for decoding, everything that may jump back lives here; the encoder, its
+// errors and the output buffer belong to the caller.
+bool EncodeJpegGuarded(jpeg_compress_struct* cinfo, JpegErrors* errors, const Texture& texture, int quality,
+                       unsigned char** buffer, unsigned long* size) {
+  if (setjmp(errors->jump)) return false;
+  jpeg_create_compress(cinfo);
+  jpeg_mem_dest(cinfo, buffer, size);
+  cinfo->image_width = static_cast<JDIMENSION>(texture.width);
+  cinfo->image_height = static_cast<JDIMENSION>(texture.height);
+  // Read as RGB with a fourth byte ignored: the picture is written as RGB24.
+  cinfo->input_components = 4;
+  cinfo->in_color_space = JCS_EXT_RGBX;
+  jpeg_set_defaults(cinfo);
+  jpeg_set_quality(cinfo, std::clamp(quality, 1, 100), TRUE);
+  jpeg_start_compress(cinfo, TRUE);
+  const std::size_t stride = static_cast<std::size_t>(texture.width) * 4;
+  while (cinfo->next_scanline < cinfo->image_height) {
+    // libjpeg takes rows as non-const but only reads them.
+    JSAMPROW row = const_cast<JSAMPLE*>(texture.pixels.data() + stride * cinfo->next_scanline);
+    jpeg_write_scanlines(cinfo, &row, 1);
+  }
+  jpeg_finish_compress(cinfo);
+  return true;
 }
 
 } // namespace
@@ -172,9 +209,7 @@ std::optional<Texture> DecodeImage(std::string_view bytes, std::string* error) {
 }
 
 std::optional<std::string> EncodePng(const Texture& texture) {
-  if (texture.Empty() ||
-      texture.pixels.size() != static_cast<std::size_t>(texture.width) * static_cast<std::size_t>(texture.height) * 4)
-    return std::nullopt;
+  if (!WellFormed(texture)) return std::nullopt;
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
@@ -192,6 +227,21 @@ std::optional<std::string> EncodePng(const Texture& texture) {
     return std::nullopt;
   }
   out.resize(size);
+  return out;
+}
+
+std::optional<std::string> EncodeJpeg(const Texture& texture, int quality) {
+  if (!WellFormed(texture) || texture.width > kMaxImageSide || texture.height > kMaxImageSide) return std::nullopt;
+  jpeg_compress_struct cinfo;
+  JpegErrors errors;
+  PrepareJpeg(cinfo, errors);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  const bool ok = EncodeJpegGuarded(&cinfo, &errors, texture, quality, &buffer, &size);
+  jpeg_destroy_compress(&cinfo);
+  std::optional<std::string> out;
+  if (ok && buffer) out.emplace(reinterpret_cast<const char*>(buffer), size);
+  std::free(buffer);
   return out;
 }
 

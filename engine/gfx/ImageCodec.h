@@ -33,4 +33,9 @@ std::optional<Texture> DecodeImage(std::string_view bytes, std::string* error = 
 // The texture as an 8-bit RGBA PNG file; nullopt for an empty texture or when encoding fails.
 std::optional<std::string> EncodePng(const Texture& texture);
 
+// The texture's colour as a baseline JPEG file (RGB, alpha dropped) at the
+// given quality (1..100); nullopt for an empty texture or when encoding fails.
+inline constexpr int kDefaultJpegQuality = 75;
+std::optional<std::string> EncodeJpeg(const Texture& texture, int quality = kDefaultJpegQuality);
+
 } // namespace engine::gfx

@@ -8,6 +8,7 @@
 #include "app/StartScene.h"
 #include "core/ActionEvents.h"
 #include "core/GameManager.h"
+#include "core/ImageShareManager.h"
 #include "engine/App.h"
 #include "engine/Prefs.h"
 #include "engine/Scene.h"
@@ -56,6 +57,8 @@ TEST_F(StartSceneTest, CreationClaimsTheInstanceAndAFirstFramePushesTheSplash) {
   EXPECT_NE(root.localSaveGame, nullptr);
   EXPECT_EQ(scene.TargetFrameRate(), 60);
   EXPECT_EQ(BackStackManager::Instance().PeekScene(), nullptr);
+  ASSERT_NE(ImageShareManager::Instance(), nullptr); // the screen-capture share lives in the start scene
+  EXPECT_TRUE(ImageShareManager::Instance()->GetObject().Persistent());
 
   scene.Tick(1.0 / 60);
   EXPECT_EQ(BackStackManager::Instance().PeekScene(), SplashCanvas::Instance());
