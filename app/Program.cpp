@@ -22,6 +22,7 @@
 #include "engine/Scene.h"
 #include "engine/fs/Files.h"
 #include "engine/http/HttpClient.h"
+#include "engine/render/Renderer.h"
 
 namespace fk {
 
@@ -42,6 +43,8 @@ constexpr const char* kUsage =
     "  --answers LIST   the answers to give, comma-separated: an answer's number on screen (from 1),\n"
     "                   or the text to type at a name input\n"
     "  --answers-file F the same, one per line\n"
+    "  --screenshot T:FILE  the screen as a PNG at the end of the first frame from game time T\n"
+    "                   (repeatable)\n"
     "  --help           this text\n";
 
 // One scripted input of the player.
@@ -49,6 +52,12 @@ struct ScriptedInput {
   double time = 0;
   bool back = false;
   std::string path; // the object a click taps
+};
+
+// A picture of the screen to take.
+struct Screenshot {
+  double time = 0;
+  std::string file;
 };
 
 struct Options {
@@ -61,6 +70,7 @@ struct Options {
   std::vector<ScriptedInput> inputs;
   std::optional<int> chapter;
   std::vector<std::string> answers;
+  std::vector<Screenshot> screenshots;
 };
 
 void AddAnswers(std::string_view text, char separator, std::vector<std::string>& answers) {
@@ -90,6 +100,16 @@ bool ParseInput(std::string_view text, ScriptedInput& input) {
   if (action == "back") return input.back = true;
   if (!action.starts_with("click:/") || action.size() <= 7) return false;
   input.path = action.substr(6);
+  return true;
+}
+
+// "3:exit.png" or "2.5:/tmp/shots/home.png".
+bool ParseScreenshot(std::string_view text, Screenshot& shot) {
+  auto colon = text.find(':');
+  if (colon == std::string_view::npos || !ParseNumber(text.substr(0, colon), shot.time) || shot.time < 0 ||
+      !std::isfinite(shot.time) || colon + 1 == text.size())
+    return false;
+  shot.file = text.substr(colon + 1);
   return true;
 }
 
@@ -136,6 +156,8 @@ int ParseOptions(int argc, char** argv, Options& options) {
       if (ok) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
       ok = ok && !in.bad();
       AddAnswers(text, '\n', options.answers);
+    } else if (flag == "--screenshot") {
+      ok = ParseScreenshot(value, options.screenshots.emplace_back());
     } else if (flag == "--at") {
       ok = ParseInput(value, options.inputs.emplace_back());
     } else {
@@ -171,6 +193,24 @@ void DeliverInputs(engine::Scene& scene, std::vector<ScriptedInput>& inputs) {
   }
 }
 
+// Writes each screenshot that is due, at the end of the frame; the renderer is made for the first.
+void TakeScreenshots(engine::Scene& scene, std::vector<Screenshot>& shots) {
+  for (auto it = shots.begin(); it != shots.end();) {
+    if (it->time > scene.Time() + 1e-9) {
+      ++it;
+      continue;
+    }
+    engine::render::Renderer& renderer = engine::render::Renderer::For(scene);
+    renderer.Render();
+    std::string error;
+    if (renderer.WritePng(it->file, &error))
+      engine::Log::Info("screenshot: " + it->file);
+    else
+      engine::Log::Error("screenshot: cannot write " + it->file + ": " + error);
+    it = shots.erase(it);
+  }
+}
+
 } // namespace
 
 int RunProgram(int argc, char** argv) {
@@ -193,6 +233,8 @@ int RunProgram(int argc, char** argv) {
   engine::Log::Info("fenkaria: data folder " + app.DataDir().string() + ", server " + Config::GetString("apiUrlBase"));
   ComposeStartScene(scene);
   scene.CreateObject("StoryDriver").AddComponent<StoryDriver>().Configure({options.chapter, options.answers});
+  if (!options.screenshots.empty())
+    scene.AddFrameHook(engine::FramePhase::EndOfFrame, [&] { TakeScreenshots(scene, options.screenshots); });
   if (options.fast) {
     // Virtual time: frames back to back; while requests are out a frame waits
     // (briefly) for the network rather than racing ahead of it.
@@ -213,6 +255,8 @@ int RunProgram(int argc, char** argv) {
       pacer.WaitForNextFrame(app.HttpClientIfCreated());
     }
   }
+  for (const Screenshot& shot : options.screenshots)
+    engine::Log::Warning("screenshot: " + shot.file + " not taken: the run ended before its time");
   // Every call the run made has ended once or is still under way.
   const ClientServerManager::CallCounts calls = ClientServerManager::Counts();
   engine::Log::Info("calls: " + std::to_string(calls.sent) + " sent, " + std::to_string(calls.ended) + " ended, " +

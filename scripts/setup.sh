@@ -20,6 +20,9 @@ packages=(
   libssl-dev
   zlib1g-dev
   locales
+  libcairo2-dev
+  libpango1.0-dev
+  fonts-dejavu-core
 )
 
 missing=()
