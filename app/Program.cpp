@@ -23,6 +23,9 @@
 #include "engine/fs/Files.h"
 #include "engine/http/HttpClient.h"
 #include "engine/render/Renderer.h"
+#include "ui/BackStackManager.h"
+#include "ui/CustomCanvasSceneObject.h"
+#include "ui/MessageBoxScreen.h"
 
 namespace fk {
 
@@ -45,6 +48,8 @@ constexpr const char* kUsage =
     "  --answers-file F the same, one per line\n"
     "  --screenshot T:FILE  the screen as a PNG at the end of the first frame from game time T\n"
     "                   (repeatable)\n"
+    "  --screenshots DIR    a PNG in DIR for each change of the top screen, its top modal or the\n"
+    "                   message box, 0.5 s after the last change (NNNN-<Screen>.png)\n"
     "  --help           this text\n";
 
 // One scripted input of the player.
@@ -71,6 +76,7 @@ struct Options {
   std::optional<int> chapter;
   std::vector<std::string> answers;
   std::vector<Screenshot> screenshots;
+  std::string screenshotsDir;
 };
 
 void AddAnswers(std::string_view text, char separator, std::vector<std::string>& answers) {
@@ -158,6 +164,9 @@ int ParseOptions(int argc, char** argv, Options& options) {
       AddAnswers(text, '\n', options.answers);
     } else if (flag == "--screenshot") {
       ok = ParseScreenshot(value, options.screenshots.emplace_back());
+    } else if (flag == "--screenshots") {
+      options.screenshotsDir = value;
+      ok = !value.empty();
     } else if (flag == "--at") {
       ok = ParseInput(value, options.inputs.emplace_back());
     } else {
@@ -193,6 +202,77 @@ void DeliverInputs(engine::Scene& scene, std::vector<ScriptedInput>& inputs) {
   }
 }
 
+void WriteScreenshot(engine::Scene& scene, const std::string& file) {
+  engine::render::Renderer& renderer = engine::render::Renderer::For(scene);
+  renderer.Render();
+  std::string error;
+  if (renderer.WritePng(file, &error))
+    engine::Log::Info("screenshot: " + file);
+  else
+    engine::Log::Error("screenshot: cannot write " + file + ": " + error);
+}
+
+// What is on top: the top screen, its top modal and whether the message box is up.
+struct OnTop {
+  std::string screen, modal;
+  bool messageBox = false;
+  bool operator==(const OnTop&) const = default;
+  // The name of the picture: the topmost of the three.
+  const std::string& Name() const {
+    static const std::string kMessageBox = "MessageBox";
+    return messageBox ? kMessageBox : modal.empty() ? screen : modal;
+  }
+};
+
+OnTop CurrentlyOnTop() {
+  OnTop top;
+  if (BackStackManager::HasInstance())
+    if (CustomCanvasSceneObject* screen = BackStackManager::Instance().PeekScene()) {
+      top.screen = screen->GetObject().Name();
+      for (const auto& modal : screen->arrModalScreens)
+        if (modal) top.modal = modal->GetObject().Name();
+    }
+  if (MessageBoxScreen* box = MessageBoxScreen::Instance()) top.messageBox = box->PopupState();
+  return top;
+}
+
+// A picture of each new state of what is on top, once it has held for half a second.
+class ScreenChangeShots {
+public:
+  explicit ScreenChangeShots(std::string folder) : folder_(std::move(folder)) {}
+
+  void AtEndOfFrame(engine::Scene& scene) {
+    OnTop now = CurrentlyOnTop();
+    if (!seen_ || now != last_) {
+      last_ = std::move(now);
+      seen_ = true;
+      changedAt_ = scene.Time();
+      pending_ = !last_.Name().empty();
+    }
+    if (pending_ && scene.Time() - changedAt_ >= kSettle - 1e-9) Take(scene);
+  }
+  // The state the run ends on, when it had no time to settle.
+  void AtEnd(engine::Scene& scene) {
+    if (pending_) Take(scene);
+  }
+
+private:
+  static constexpr double kSettle = 0.5;
+
+  void Take(engine::Scene& scene) {
+    pending_ = false;
+    char number[16];
+    std::snprintf(number, sizeof number, "%04d-", ++count_);
+    WriteScreenshot(scene, (std::filesystem::path(folder_) / (number + last_.Name() + ".png")).string());
+  }
+
+  std::string folder_;
+  OnTop last_;
+  bool seen_ = false, pending_ = false;
+  double changedAt_ = 0;
+  int count_ = 0;
+};
+
 // Writes each screenshot that is due, at the end of the frame; the renderer is made for the first.
 void TakeScreenshots(engine::Scene& scene, std::vector<Screenshot>& shots) {
   for (auto it = shots.begin(); it != shots.end();) {
@@ -200,13 +280,7 @@ void TakeScreenshots(engine::Scene& scene, std::vector<Screenshot>& shots) {
       ++it;
       continue;
     }
-    engine::render::Renderer& renderer = engine::render::Renderer::For(scene);
-    renderer.Render();
-    std::string error;
-    if (renderer.WritePng(it->file, &error))
-      engine::Log::Info("screenshot: " + it->file);
-    else
-      engine::Log::Error("screenshot: cannot write " + it->file + ": " + error);
+    WriteScreenshot(scene, it->file);
     it = shots.erase(it);
   }
 }
@@ -235,6 +309,11 @@ int RunProgram(int argc, char** argv) {
   scene.CreateObject("StoryDriver").AddComponent<StoryDriver>().Configure({options.chapter, options.answers});
   if (!options.screenshots.empty())
     scene.AddFrameHook(engine::FramePhase::EndOfFrame, [&] { TakeScreenshots(scene, options.screenshots); });
+  std::optional<ScreenChangeShots> changeShots;
+  if (!options.screenshotsDir.empty()) {
+    changeShots.emplace(options.screenshotsDir);
+    scene.AddFrameHook(engine::FramePhase::EndOfFrame, [&] { changeShots->AtEndOfFrame(scene); });
+  }
   if (options.fast) {
     // Virtual time: frames back to back; while requests are out a frame waits
     // (briefly) for the network rather than racing ahead of it.
@@ -255,6 +334,7 @@ int RunProgram(int argc, char** argv) {
       pacer.WaitForNextFrame(app.HttpClientIfCreated());
     }
   }
+  if (changeShots) changeShots->AtEnd(scene);
   for (const Screenshot& shot : options.screenshots)
     engine::Log::Warning("screenshot: " + shot.file + " not taken: the run ended before its time");
   // Every call the run made has ended once or is still under way.

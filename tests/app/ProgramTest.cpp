@@ -71,6 +71,7 @@ TEST(Program, RejectsBadOptions) {
       {"--screenshot soon:shot.png", 2, "bad value for --screenshot"},
       {"--screenshot -1:shot.png", 2, "bad value for --screenshot"},
       {"--screenshot 1:", 2, "bad value for --screenshot"},
+      {"--screenshots ''", 2, "bad value for --screenshots"},
   };
   for (const auto& c : cases) {
     ProgramRun run = Fenkaria(c.args);
@@ -127,6 +128,27 @@ TEST(Program, ScreenshotsShowTheScreenAtTheirTimes) {
   EXPECT_EQ(picture->At(100, 620), 0x2b2d42ffu);  // the dialog's panel
   EXPECT_EQ(picture->At(600, 1150), 0x3a86ffffu); // its yes button
   EXPECT_EQ(picture->At(540, 100), 0x000000ffu);  // the screen around it, dimmed
+}
+
+// One picture per state of what is on top, once it has held half a second: the splash, the exit question over it;
+// the splash between the question's close (about 3.2 s) and its reopening at 3.5 s does not settle.
+TEST(Program, ScreenshotsFollowTheChangesOfTheTopScreen) {
+  testserver::TestServer server(FK_TESTSERVER_CONTENT);
+  server.Start();
+  test::TempDir dir;
+  const std::filesystem::path shots = dir.Path() / "shots";
+  ProgramRun run = Fenkaria("--fast --seconds 4 --data-dir " + (dir.Path() / "data").string() + " --server " +
+                            server.BaseUrl() + " --at 2:back --at 3:click:/Canvas/MessageBox/Panel/NoButton" +
+                            " --at 3.5:back --screenshots " + shots.string());
+  EXPECT_EQ(run.status, 0) << run.output;
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(shots)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  // The second question had not settled either when the run ended at 4 s: the end takes it.
+  EXPECT_EQ(names, (std::vector<std::string>{"0001-SplashCanvas.png", "0002-MessageBox.png", "0003-MessageBox.png"}))
+      << run.output;
+  EXPECT_NE(run.output.find("0.517s] screenshot: " + (shots / "0001-SplashCanvas.png").string()), std::string::npos)
+      << run.output;
 }
 
 TEST(Program, LoadsAChapterFromTheServerAndPrintsItsFirstStep) {
