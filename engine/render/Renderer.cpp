@@ -266,7 +266,9 @@ void Renderer::DrawImage(const DrawItem& item) {
   cairo_scale(cr_, w / src.width, h / src.height);
   cairo_set_source_surface(cr_, SurfaceFor(item), -src.x, -src.y);
   cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_PAD);
-  cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_GOOD);
+  // Bilinear unless the picture shrinks to under half: then the slower filter that averages what it skips.
+  const bool shrinks = w < src.width / 2 || h < src.height / 2;
+  cairo_pattern_set_filter(cairo_get_source(cr_), shrinks ? CAIRO_FILTER_GOOD : CAIRO_FILTER_BILINEAR);
   cairo_paint_with_alpha(cr_, item.alpha);
   cairo_restore(cr_);
 }
