@@ -111,6 +111,7 @@ void Renderer::Describe(const ui::Graphic& graphic, DrawItem& item) {
   item.material = graphic.material;
   item.sprite = nullptr;
   item.texture = nullptr;
+  item.fillAmount = 1;
   item.text.clear();
   if (auto* image = dynamic_cast<const ui::Image*>(&graphic)) {
     item.kind = Kind::Image;
@@ -211,7 +212,8 @@ void Renderer::Draw(const DrawItem& item) {
   case Kind::Flat: {
     const Color c = Shown(item.color, item.material);
     cairo_set_source_rgba(cr_, c.r, c.g, c.b, item.alpha);
-    cairo_rectangle(cr_, item.world.x, height_ - item.world.y - item.world.height, item.world.width, item.world.height);
+    cairo_rectangle(cr_, item.world.x, height_ - item.world.y - item.world.height, item.world.width * item.fillAmount,
+                    item.world.height);
     cairo_fill(cr_);
     break;
   }

@@ -114,6 +114,9 @@ TEST(Render, CanvasesMatchTheirGoldenPictures) {
          Image& filled = t.AddImage("Filled", 8, 8, 112, 48);
          filled.loadedSprite = Quarters();
          filled.fillAmount = 0.3f;
+         Image& flat = t.AddImage("FilledFlat", 64, 8, 56, 20); // no picture: the flat rectangle fills alike
+         flat.color = Color{1, 1, 0, 1};
+         flat.fillAmount = 0.5f;
        }},
       {"grayscale-and-group-alpha",
        [](Screen& t) {
