@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/App.h"
 #include "engine/Object.h"
@@ -120,6 +121,7 @@ void Renderer::Describe(const ui::Graphic& graphic, DrawItem& item) {
       auto it = named_.find(&graphic);
       if (it == named_.end() || it->second.name != image->sprite)
         it = named_.insert_or_assign(&graphic, NamedSprite{image->sprite, Resources::Load(image->sprite)}).first;
+      it->second.used = true;
       sprite = it->second.sprite.get();
     }
     if (sprite && sprite->texture && !sprite->texture->Empty()) {
@@ -199,11 +201,8 @@ void Renderer::DropUnused() {
     g_object_unref(entry.second.layout);
     return true;
   });
-  std::erase_if(named_, [this](const auto& entry) {
-    for (std::size_t i = 0; i < count_; ++i)
-      if (items_[i].graphic == entry.first) return false;
-    return true;
-  });
+  for (auto it = named_.begin(); it != named_.end();)
+    it = std::exchange(it->second.used, false) ? std::next(it) : named_.erase(it);
 }
 
 void Renderer::Draw(const DrawItem& item) {

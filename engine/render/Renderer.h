@@ -86,6 +86,7 @@ private:
   struct NamedSprite {
     std::string name;
     std::shared_ptr<gfx::Sprite> sprite;
+    bool used = true; // looked up since the last frame drawn
   };
   struct Picture {
     std::weak_ptr<const gfx::Texture> texture;
