@@ -22,6 +22,10 @@
 #include "engine/Scene.h"
 #include "engine/fs/Files.h"
 #include "engine/http/HttpClient.h"
+#include "engine/render/Renderer.h"
+#include "ui/BackStackManager.h"
+#include "ui/CustomCanvasSceneObject.h"
+#include "ui/MessageBoxScreen.h"
 
 namespace fk {
 
@@ -42,6 +46,10 @@ constexpr const char* kUsage =
     "  --answers LIST   the answers to give, comma-separated: an answer's number on screen (from 1),\n"
     "                   or the text to type at a name input\n"
     "  --answers-file F the same, one per line\n"
+    "  --screenshot T:FILE  the screen as a PNG at the end of the first frame from game time T\n"
+    "                   (repeatable)\n"
+    "  --screenshots DIR    a PNG in DIR for each change of the top screen, its top modal or the\n"
+    "                   message box, 0.5 s after the last change (NNNN-<Screen>.png)\n"
     "  --help           this text\n";
 
 // One scripted input of the player.
@@ -49,6 +57,12 @@ struct ScriptedInput {
   double time = 0;
   bool back = false;
   std::string path; // the object a click taps
+};
+
+// A picture of the screen to take.
+struct Screenshot {
+  double time = 0;
+  std::string file;
 };
 
 struct Options {
@@ -61,6 +75,8 @@ struct Options {
   std::vector<ScriptedInput> inputs;
   std::optional<int> chapter;
   std::vector<std::string> answers;
+  std::vector<Screenshot> screenshots;
+  std::string screenshotsDir;
 };
 
 void AddAnswers(std::string_view text, char separator, std::vector<std::string>& answers) {
@@ -90,6 +106,16 @@ bool ParseInput(std::string_view text, ScriptedInput& input) {
   if (action == "back") return input.back = true;
   if (!action.starts_with("click:/") || action.size() <= 7) return false;
   input.path = action.substr(6);
+  return true;
+}
+
+// "3:exit.png" or "2.5:/tmp/shots/home.png".
+bool ParseScreenshot(std::string_view text, Screenshot& shot) {
+  auto colon = text.find(':');
+  if (colon == std::string_view::npos || !ParseNumber(text.substr(0, colon), shot.time) || shot.time < 0 ||
+      !std::isfinite(shot.time) || colon + 1 == text.size())
+    return false;
+  shot.file = text.substr(colon + 1);
   return true;
 }
 
@@ -136,6 +162,11 @@ int ParseOptions(int argc, char** argv, Options& options) {
       if (ok) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
       ok = ok && !in.bad();
       AddAnswers(text, '\n', options.answers);
+    } else if (flag == "--screenshot") {
+      ok = ParseScreenshot(value, options.screenshots.emplace_back());
+    } else if (flag == "--screenshots") {
+      options.screenshotsDir = value;
+      ok = !value.empty();
     } else if (flag == "--at") {
       ok = ParseInput(value, options.inputs.emplace_back());
     } else {
@@ -171,6 +202,89 @@ void DeliverInputs(engine::Scene& scene, std::vector<ScriptedInput>& inputs) {
   }
 }
 
+void WriteScreenshot(engine::Scene& scene, const std::string& file) {
+  engine::render::Renderer& renderer = engine::render::Renderer::For(scene);
+  renderer.Render();
+  std::string error;
+  if (renderer.WritePng(file, &error))
+    engine::Log::Info("screenshot: " + file);
+  else
+    engine::Log::Error("screenshot: cannot write " + file + ": " + error);
+}
+
+// What is on top: the top screen, its top modal and whether the message box is up.
+struct OnTop {
+  std::string screen, modal;
+  bool messageBox = false;
+  bool operator==(const OnTop&) const = default;
+  // The name of the picture: the topmost of the three.
+  const std::string& Name() const {
+    static const std::string kMessageBox = "MessageBox";
+    return messageBox ? kMessageBox : modal.empty() ? screen : modal;
+  }
+};
+
+OnTop CurrentlyOnTop() {
+  OnTop top;
+  if (BackStackManager::HasInstance())
+    if (CustomCanvasSceneObject* screen = BackStackManager::Instance().PeekScene()) {
+      top.screen = screen->GetObject().Name();
+      for (const auto& modal : screen->arrModalScreens)
+        if (modal) top.modal = modal->GetObject().Name();
+    }
+  if (MessageBoxScreen* box = MessageBoxScreen::Instance()) top.messageBox = box->PopupState();
+  return top;
+}
+
+// A picture of each new state of what is on top, once it has held for half a second.
+class ScreenChangeShots {
+public:
+  explicit ScreenChangeShots(std::string folder) : folder_(std::move(folder)) {}
+
+  void AtEndOfFrame(engine::Scene& scene) {
+    OnTop now = CurrentlyOnTop();
+    if (!seen_ || now != last_) {
+      last_ = std::move(now);
+      seen_ = true;
+      changedAt_ = scene.Time();
+      pending_ = !last_.Name().empty();
+    }
+    if (pending_ && scene.Time() - changedAt_ >= kSettle - 1e-9) Take(scene);
+  }
+  // The state the run ends on, when it had no time to settle.
+  void AtEnd(engine::Scene& scene) {
+    if (pending_) Take(scene);
+  }
+
+private:
+  static constexpr double kSettle = 0.5;
+
+  void Take(engine::Scene& scene) {
+    pending_ = false;
+    char number[16];
+    std::snprintf(number, sizeof number, "%04d-", ++count_);
+    WriteScreenshot(scene, (std::filesystem::path(folder_) / (number + last_.Name() + ".png")).string());
+  }
+
+  std::string folder_;
+  OnTop last_;
+  bool seen_ = false, pending_ = false;
+  double changedAt_ = 0;
+  int count_ = 0;
+};
+
+// Writes each screenshot that is due, at the end of the frame; the renderer is made for the first.
+void TakeScreenshots(engine::Scene& scene, std::vector<Screenshot>& shots) {
+  for (auto it = shots.begin(); it != shots.end();) {
+    if (it->time > scene.Time() + 1e-9) {
+      ++it;
+      continue;
+    }
+    WriteScreenshot(scene, it->file);
+    it = shots.erase(it);
+  }
+}
+
 } // namespace
 
 int RunProgram(int argc, char** argv) {
@@ -193,6 +307,13 @@ int RunProgram(int argc, char** argv) {
   engine::Log::Info("fenkaria: data folder " + app.DataDir().string() + ", server " + Config::GetString("apiUrlBase"));
   ComposeStartScene(scene);
   scene.CreateObject("StoryDriver").AddComponent<StoryDriver>().Configure({options.chapter, options.answers});
+  if (!options.screenshots.empty())
+    scene.AddFrameHook(engine::FramePhase::EndOfFrame, [&] { TakeScreenshots(scene, options.screenshots); });
+  std::optional<ScreenChangeShots> changeShots;
+  if (!options.screenshotsDir.empty()) {
+    changeShots.emplace(options.screenshotsDir);
+    scene.AddFrameHook(engine::FramePhase::EndOfFrame, [&] { changeShots->AtEndOfFrame(scene); });
+  }
   if (options.fast) {
     // Virtual time: frames back to back; while requests are out a frame waits
     // (briefly) for the network rather than racing ahead of it.
@@ -213,6 +334,9 @@ int RunProgram(int argc, char** argv) {
       pacer.WaitForNextFrame(app.HttpClientIfCreated());
     }
   }
+  if (changeShots) changeShots->AtEnd(scene);
+  for (const Screenshot& shot : options.screenshots)
+    engine::Log::Warning("screenshot: " + shot.file + " not taken: the run ended before its time");
   // Every call the run made has ended once or is still under way.
   const ClientServerManager::CallCounts calls = ClientServerManager::Counts();
   engine::Log::Info("calls: " + std::to_string(calls.sent) + " sent, " + std::to_string(calls.ended) + " ended, " +

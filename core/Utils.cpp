@@ -314,6 +314,7 @@ engine::Color Utils::GetColor(std::string_view text) {
 
 void Utils::EnableDisableGrayscale(bool value, engine::ui::Image& image, engine::Color normalColor) {
   image.color = value ? kGrayedOut : normalColor;
+  image.material = value ? engine::ui::Material::GrayScale : engine::ui::Material::None;
 }
 
 void Utils::EnableDisableGrayscale(bool value, std::span<engine::ui::Image* const> images,
@@ -324,6 +325,7 @@ void Utils::EnableDisableGrayscale(bool value, std::span<engine::ui::Image* cons
 
 void Utils::EnableDisableGrayscale(bool value, engine::ui::Text& label, engine::Color normalColor) {
   label.color = value ? kGrayedOut : normalColor;
+  label.material = value ? engine::ui::Material::GrayScale : engine::ui::Material::None;
 }
 
 void Utils::EnableDisableGrayscale(bool value, std::span<engine::ui::Text* const> labels,

@@ -107,8 +107,8 @@ public:
   // A server colour: "#RGB", "#RGBA", "#RRGGBB" or "#RRGGBBAA", the "#" optional;
   // empty, blank or unreadable text is gray (0.5, 0.5, 0.5, 1).
   static engine::Color GetColor(std::string_view text);
-  // value true greys the graphic out (colour 0.4 gray); false gives it back its
-  // normal colour. The array forms pair each graphic with the colour at its index.
+  // value true greys the graphic out (colour 0.4 gray, drawn in gray levels);
+  // false gives it back its normal colour and drawing. The array forms pair each graphic with the colour at its index.
   static void EnableDisableGrayscale(bool value, engine::ui::Image& image, engine::Color normalColor);
   static void EnableDisableGrayscale(bool value, std::span<engine::ui::Image* const> images,
                                      std::span<const engine::Color> normalColors);

@@ -65,6 +65,11 @@ public:
   }
 
   std::vector<Component*> Components() const;
+  // The living components in order, without making a list (the per-frame walks).
+  template <class F> void ForEachComponent(F&& f) const {
+    for (const auto& c : components_)
+      if (c->IsAlive()) f(*c);
+  }
 
 private:
   friend class Scene;

@@ -22,6 +22,9 @@ packages=(
   locales
   clang-14
   libfuzzer-14-dev
+  libcairo2-dev
+  libpango1.0-dev
+  fonts-dejavu-core
 )
 
 missing=()

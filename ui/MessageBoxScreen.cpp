@@ -32,9 +32,11 @@ void SetText(const MessageBoxScreen::TextField& field, const std::string& text) 
   if (engine::ui::Text* widget = field.Get()) widget->text = text;
 }
 
+// Centred in its rectangle, as every text of the dialog is.
 engine::ui::Text& AddText(engine::Object& object, int fontSize) {
   auto& text = object.AddComponent<engine::ui::Text>();
   text.fontSize = fontSize;
+  text.alignment = engine::ui::TextAnchor::MiddleCenter;
   return text;
 }
 

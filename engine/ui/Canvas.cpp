@@ -1,6 +1,6 @@
 #include "engine/ui/Canvas.h"
 
-#include <algorithm>
+#include <utility>
 
 #include "engine/Object.h"
 #include "engine/Scene.h"
@@ -11,29 +11,30 @@ namespace engine::ui {
 
 namespace {
 
-struct Layer {
-  int sortingOrder;
-  std::vector<Graphic*> graphics;
-};
-
 Canvas* EnabledCanvas(const Object& object) {
-  for (Component* c : object.Components())
-    if (auto* canvas = dynamic_cast<Canvas*>(c); canvas && canvas->Enabled()) return canvas;
-  return nullptr;
+  Canvas* found = nullptr;
+  object.ForEachComponent([&found](Component& c) {
+    if (auto* canvas = dynamic_cast<Canvas*>(&c); !found && canvas && canvas->Enabled()) found = canvas;
+  });
+  return found;
 }
 
 // Depth first; `layer` is the index of the layer the object's graphics join, -1 outside any canvas.
-void Collect(const Object& object, int layer, std::vector<Layer>& layers) {
+// `used` counts the layers in use; the buffer's lists beyond it keep their storage.
+void Collect(const Object& object, int layer, Canvas::DrawOrderBuffer& buffer, std::size_t& used) {
   if (!object.IsAlive() || !object.ActiveInHierarchy()) return;
   if (Canvas* canvas = EnabledCanvas(object); canvas && (layer < 0 || canvas->overrideSorting)) {
-    layers.push_back({canvas->sortingOrder, {}});
-    layer = static_cast<int>(layers.size()) - 1;
+    if (buffer.layers.size() <= used) buffer.layers.emplace_back();
+    buffer.layers[used].clear();
+    buffer.order.emplace_back(canvas->sortingOrder, used);
+    layer = static_cast<int>(used++);
   }
   if (layer >= 0)
-    for (Component* c : object.Components())
-      if (auto* graphic = dynamic_cast<Graphic*>(c); graphic && graphic->Enabled())
-        layers[layer].graphics.push_back(graphic);
-  for (std::size_t i = 0; i < object.ChildCount(); ++i) Collect(*object.Child(i), layer, layers);
+    object.ForEachComponent([&](Component& c) {
+      if (auto* graphic = dynamic_cast<Graphic*>(&c); graphic && graphic->Enabled())
+        buffer.layers[layer].push_back(graphic);
+    });
+  for (std::size_t i = 0; i < object.ChildCount(); ++i) Collect(*object.Child(i), layer, buffer, used);
 }
 
 } // namespace
@@ -47,13 +48,23 @@ bool Canvas::IsRootCanvas() const {
 }
 
 std::vector<Graphic*> Canvas::GraphicsInDrawOrder(Scene& scene) {
-  std::vector<Layer> layers; // in tree order, which breaks ties of sortingOrder
-  for (std::size_t i = 0; i < scene.RootCount(); ++i) Collect(*scene.Root(i), -1, layers);
-  std::stable_sort(layers.begin(), layers.end(),
-                   [](const Layer& a, const Layer& b) { return a.sortingOrder < b.sortingOrder; });
-  std::vector<Graphic*> out;
-  for (const Layer& layer : layers) out.insert(out.end(), layer.graphics.begin(), layer.graphics.end());
-  return out;
+  DrawOrderBuffer buffer;
+  GraphicsInDrawOrder(scene, buffer);
+  return std::move(buffer.graphics);
+}
+
+void Canvas::GraphicsInDrawOrder(Scene& scene, DrawOrderBuffer& buffer) {
+  buffer.graphics.clear();
+  buffer.order.clear();
+  std::size_t used = 0;
+  for (std::size_t i = 0; i < scene.RootCount(); ++i) Collect(*scene.Root(i), -1, buffer, used);
+  // Layers are in tree order, which breaks ties of sortingOrder.
+  // An insertion sort: stable, and unlike std::stable_sort it takes no memory (a few canvases).
+  for (std::size_t i = 1; i < buffer.order.size(); ++i)
+    for (std::size_t j = i; j > 0 && buffer.order[j].first < buffer.order[j - 1].first; --j)
+      std::swap(buffer.order[j], buffer.order[j - 1]);
+  for (const auto& [sortingOrder, index] : buffer.order)
+    buffer.graphics.insert(buffer.graphics.end(), buffer.layers[index].begin(), buffer.layers[index].end());
 }
 
 } // namespace engine::ui

@@ -32,6 +32,13 @@ public:
   // first: canvases in sorting order, and inside one canvas depth first (later
   // siblings on top). Hit-testing walks this list from the end.
   static std::vector<Graphic*> GraphicsInDrawOrder(Scene& scene);
+  // The same into lists that keep their storage from call to call.
+  struct DrawOrderBuffer {
+    std::vector<Graphic*> graphics;
+    std::vector<std::vector<Graphic*>> layers;      // per canvas, in tree order
+    std::vector<std::pair<int, std::size_t>> order; // sortingOrder, layer index
+  };
+  static void GraphicsInDrawOrder(Scene& scene, DrawOrderBuffer& buffer);
 
 protected:
   void OnCreated() override;

@@ -10,10 +10,11 @@ namespace {
 
 // Calls fn for every enabled group on the object and its ancestors; stops when fn returns false.
 template <class F> void ForEachGroup(const Object& object, F&& fn) {
-  for (const Object* o = &object; o; o = o->Parent())
-    for (Component* c : o->Components())
-      if (auto* group = dynamic_cast<CanvasGroup*>(c); group && group->Enabled())
-        if (!fn(*group)) return;
+  bool going = true;
+  for (const Object* o = &object; o && going; o = o->Parent())
+    o->ForEachComponent([&](Component& c) {
+      if (auto* group = dynamic_cast<CanvasGroup*>(&c); going && group && group->Enabled()) going = fn(*group);
+    });
 }
 
 } // namespace

@@ -8,12 +8,16 @@ namespace engine::ui {
 
 class RectTransform;
 
+// How a graphic's colours are drawn: as they are, or as gray levels.
+enum class Material { None, GrayScale };
+
 // Something drawn on a canvas and, when raycastTarget is set, hit by clicks
 // inside its rectangle. Graphics outside every canvas are neither drawn nor hit.
 class Graphic : public Component {
 public:
   Color color{1, 1, 1, 1};
   bool raycastTarget = true;
+  Material material = Material::None;
 
   // The object's RectTransform; every graphic's object carries one.
   RectTransform* GetRectTransform() const;

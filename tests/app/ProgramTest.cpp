@@ -9,9 +9,11 @@
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/gfx/ImageCodec.h"
 #include "support/TempDir.h"
 #include "testserver/TestServer.h"
 
@@ -65,6 +67,11 @@ TEST(Program, RejectsBadOptions) {
       {"--at 1:click:", 2, "bad value for --at"},
       {"--chapter twelve", 2, "bad value for --chapter"},
       {"--chapter 0", 2, "bad value for --chapter"},
+      {"--screenshot shot.png", 2, "bad value for --screenshot"},
+      {"--screenshot soon:shot.png", 2, "bad value for --screenshot"},
+      {"--screenshot -1:shot.png", 2, "bad value for --screenshot"},
+      {"--screenshot 1:", 2, "bad value for --screenshot"},
+      {"--screenshots ''", 2, "bad value for --screenshots"},
   };
   for (const auto& c : cases) {
     ProgramRun run = Fenkaria(c.args);
@@ -90,6 +97,58 @@ TEST(Program, ScriptedInputsReachTheScreensThroughTheHitTest) {
   EXPECT_EQ(count("@@@ dialog answer 1"), 1u) << run.output;
   EXPECT_NE(run.output.find("fenkaria: quit requested"), std::string::npos) << run.output;
   EXPECT_EQ(run.output.find("/Nowhere"), std::string::npos) << run.output; // the app had quit before 2.5 s
+}
+
+// Pictures of the screen at chosen moments: the exit question over the boot, a file that cannot be written, and
+// one asked for after the run's end.
+TEST(Program, ScreenshotsShowTheScreenAtTheirTimes) {
+  testserver::TestServer server(FK_TESTSERVER_CONTENT);
+  server.Start();
+  test::TempDir dir;
+  const std::filesystem::path exit = dir.Path() / "shots" / "exit.png";
+  const std::filesystem::path blocked = dir.Path() / "file";
+  std::ofstream(blocked) << "not a folder";
+  ProgramRun run =
+      Fenkaria("--fast --seconds 4 --data-dir " + (dir.Path() / "data").string() + " --server " + server.BaseUrl() +
+               " --at 2:back --screenshot 3:" + exit.string() + " --screenshot 1:" + (blocked / "x.png").string() +
+               " --screenshot 9:" + (dir.Path() / "late.png").string());
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("3.000s] screenshot: " + exit.string()), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("error screenshot: cannot write " + (blocked / "x.png").string()), std::string::npos)
+      << run.output;
+  EXPECT_NE(run.output.find("late.png not taken: the run ended before its time"), std::string::npos) << run.output;
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "late.png"));
+
+  std::ifstream in(exit, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::optional<engine::gfx::Texture> picture = engine::gfx::DecodeImage(bytes);
+  ASSERT_TRUE(picture) << run.output;
+  EXPECT_EQ(picture->width, 1080);
+  EXPECT_EQ(picture->height, 1920);
+  EXPECT_EQ(picture->At(100, 620), 0x2b2d42ffu);  // the dialog's panel
+  EXPECT_EQ(picture->At(600, 1150), 0x3a86ffffu); // its yes button
+  EXPECT_EQ(picture->At(540, 100), 0x000000ffu);  // the screen around it, dimmed
+}
+
+// One picture per state of what is on top, once it has held half a second: the splash, the exit question over it;
+// the splash between the question's close (about 3.2 s) and its reopening at 3.5 s does not settle.
+TEST(Program, ScreenshotsFollowTheChangesOfTheTopScreen) {
+  testserver::TestServer server(FK_TESTSERVER_CONTENT);
+  server.Start();
+  test::TempDir dir;
+  const std::filesystem::path shots = dir.Path() / "shots";
+  ProgramRun run = Fenkaria("--fast --seconds 4 --data-dir " + (dir.Path() / "data").string() + " --server " +
+                            server.BaseUrl() + " --at 2:back --at 3:click:/Canvas/MessageBox/Panel/NoButton" +
+                            " --at 3.5:back --screenshots " + shots.string());
+  EXPECT_EQ(run.status, 0) << run.output;
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(shots)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  // The second question had not settled either when the run ended at 4 s: the end takes it.
+  EXPECT_EQ(names, (std::vector<std::string>{"0001-SplashCanvas.png", "0002-MessageBox.png", "0003-MessageBox.png"}))
+      << run.output;
+  EXPECT_NE(run.output.find("0.517s] screenshot: " + (shots / "0001-SplashCanvas.png").string()), std::string::npos)
+      << run.output;
 }
 
 TEST(Program, LoadsAChapterFromTheServerAndPrintsItsFirstStep) {

@@ -217,16 +217,21 @@ TEST_F(UtilsTest, EnableDisableGrayscalePairsEachGraphicWithItsColour) {
   ExpectColor(a.color, grayedOut, "a");
   ExpectColor(b.color, grayedOut, "b");
   ExpectColor(c.color, untouched, "c");
+  EXPECT_EQ(a.material, engine::ui::Material::GrayScale);
+  EXPECT_EQ(c.material, engine::ui::Material::None);
   Utils::EnableDisableGrayscale(false, images, colors);
   ExpectColor(a.color, red, "a");
   ExpectColor(b.color, green, "b");
+  EXPECT_EQ(a.material, engine::ui::Material::None);
 
   auto& label = scene.CreateObject("label", &row).AddComponent<engine::ui::Text>();
   std::vector<engine::ui::Text*> labels{&label};
   Utils::EnableDisableGrayscale(true, labels, std::vector<engine::Color>{green});
   ExpectColor(label.color, grayedOut, "label");
+  EXPECT_EQ(label.material, engine::ui::Material::GrayScale);
   Utils::EnableDisableGrayscale(false, label, green);
   ExpectColor(label.color, green, "label");
+  EXPECT_EQ(label.material, engine::ui::Material::None);
 }
 
 TEST_F(UtilsTest, StoreLinks) {

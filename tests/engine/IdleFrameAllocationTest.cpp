@@ -14,6 +14,11 @@
 #include "engine/Scene.h"
 #include "engine/Tween.h"
 #include "engine/http/HttpClient.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "support/TempDir.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -216,4 +221,42 @@ TEST(IdleFrameAllocation, AnIdleFrameAllocatesNothing) {
     scene.Tick(1.0 / 60);
     EXPECT_EQ(scene.RoutineCount(), 2u);
   }
+}
+
+// A drawn screen that does not change: each frame compares what it would draw
+// with the last one and draws nothing, allocating nothing.
+TEST(IdleFrameAllocation, AnUnchangedFrameDrawsAndAllocatesNothing) {
+#ifdef FK_ASAN
+  GTEST_SKIP() << "AddressSanitizer replaces operator new itself, so this binary does not count allocations";
+#endif
+  App app;
+  Scene scene;
+  Object& canvas = scene.CreateObject("Canvas");
+  canvas.AddComponent<ui::Canvas>();
+  Object& overlay = scene.CreateObject("Overlay");
+  overlay.AddComponent<ui::Canvas>().sortingOrder = 5;
+  overlay.AddComponent<ui::CanvasGroup>().alpha = 0.8f;
+  auto picture = gfx::Sprite::Create(std::make_shared<gfx::Texture>(16, 16, 0x336699ffu));
+  for (int i = 0; i < 50; ++i) {
+    Object& row = scene.CreateObject("Row" + std::to_string(i), i % 2 ? &overlay : &canvas);
+    row.AddComponent<ui::Image>().loadedSprite = picture;
+    Object& label = scene.CreateObject("Label", &row);
+    label.AddComponent<ui::Text>().text = "<b>Row</b> " + std::string(40, 'x') + std::to_string(i);
+  }
+  render::Renderer& renderer = render::Renderer::For(scene);
+  ASSERT_TRUE(renderer.Render());
+  scene.RunFrames(5); // warm-up: first Starts, first steps
+  ASSERT_FALSE(renderer.Render());
+
+  g_allocations = 0;
+  g_counting = true;
+  int redrawn = 0;
+  for (int i = 0; i < 100; ++i) {
+    scene.Tick(1.0 / 60);
+    redrawn += renderer.Render() ? 1 : 0;
+  }
+  g_counting = false;
+  EXPECT_EQ(g_allocations.load(), 0) << g_allocations.load() / 100.0 << " allocations per frame";
+  EXPECT_EQ(redrawn, 0);
+  EXPECT_EQ(renderer.RedrawCount(), 1u);
 }

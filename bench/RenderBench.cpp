@@ -1,0 +1,146 @@
+// The renderer on the device's 1080 x 1920 screen: a dialog over a tab screen
+// drawn again, a screen of 100 rich-text lines with its layouts kept or changed
+// every frame, and a frame with nothing changed.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/App.h"
+#include "engine/Object.h"
+#include "engine/Scene.h"
+#include "engine/gfx/Sprite.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace {
+
+using namespace engine;
+using namespace engine::ui;
+
+struct Screen {
+  App app{AppSettings{"fenkaria-bench", std::filesystem::temp_directory_path() / "fenkaria-bench", {}}};
+  Scene scene;
+  Object& canvas = scene.CreateObject("Canvas");
+
+  Screen() { canvas.AddComponent<Canvas>(); }
+
+  Object& Place(Object& parent, float x, float y, float w, float h) {
+    Object& object = scene.CreateObject("Item", &parent);
+    RectTransform& rt = RectTransform::Of(object);
+    rt.anchorMin = rt.anchorMax = rt.pivot = {0, 0};
+    rt.anchoredPosition = {x, y};
+    rt.sizeDelta = {w, h};
+    return object;
+  }
+  Text& AddText(Object& parent, std::string text, float x, float y, float w, float h, int size) {
+    Text& label = Place(parent, x, y, w, h).AddComponent<Text>();
+    label.text = std::move(text);
+    label.fontSize = size;
+    return label;
+  }
+};
+
+std::shared_ptr<gfx::Sprite> Picture(int w, int h) {
+  auto texture = std::make_shared<gfx::Texture>(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) texture->Set(x, y, 0x204060ffu | (static_cast<unsigned>(x * 255 / w) << 24));
+  return gfx::Sprite::Create(texture);
+}
+
+// A tab screen (a full-screen picture, a title bar, six cards of a picture and two texts, a bar of five tabs) and
+// the message box over it; the box's panel moves by a pixel every frame, so every frame is drawn whole.
+void BM_RenderMessageBoxOverTabScreen(benchmark::State& state) {
+  Screen s;
+  s.Place(s.canvas, 0, 0, 1080, 1920).AddComponent<Image>().loadedSprite = Picture(540, 960);
+  s.Place(s.canvas, 0, 1760, 1080, 160).AddComponent<Image>().color = Color{0.1f, 0.1f, 0.15f, 1};
+  s.AddText(s.canvas, "<b>Stories</b>", 40, 1780, 1000, 120, 64).alignment = TextAnchor::MiddleCenter;
+  auto card = Picture(256, 256);
+  for (int i = 0; i < 6; ++i) {
+    Object& row = s.Place(s.canvas, 40, 1500 - 230.0f * i, 1000, 210);
+    row.AddComponent<Image>().color = Color{0.2f, 0.2f, 0.3f, 1};
+    s.Place(row, 10, 10, 190, 190).AddComponent<Image>().loadedSprite = card;
+    s.AddText(row, "<b>Story " + std::to_string(i) + "</b>", 220, 110, 760, 80, 48);
+    s.AddText(row, "A story of love and <color=#ff8080>secrets</color>, chapter " + std::to_string(i), 220, 20, 760, 80,
+              32);
+  }
+  for (int i = 0; i < 5; ++i) {
+    Object& tab = s.Place(s.canvas, 216.0f * i, 0, 216, 160);
+    tab.AddComponent<Image>().color = Color{0.08f, 0.08f, 0.12f, 1};
+    s.AddText(tab, "Tab " + std::to_string(i), 0, 10, 216, 50, 28).alignment = TextAnchor::MiddleCenter;
+  }
+  Object& box = s.scene.CreateObject("MessageBox");
+  box.AddComponent<Canvas>().sortingOrder = 10;
+  box.AddComponent<CanvasGroup>();
+  s.Place(box, 0, 0, 1080, 1920).AddComponent<Image>().color = Color{0, 0, 0, 0.6f};
+  Object& panel = s.Place(box, 90, 600, 900, 720);
+  panel.AddComponent<Image>().color = Color{0.17f, 0.18f, 0.26f, 1};
+  s.AddText(panel, "<b>LEAVE</b>", 40, 590, 820, 90, 48).alignment = TextAnchor::MiddleCenter;
+  s.AddText(panel, "Do you really want to leave the app?", 40, 200, 820, 360, 36).alignment = TextAnchor::MiddleCenter;
+  for (int i = 0; i < 2; ++i) {
+    Object& button = s.Place(panel, 60 + 420.0f * i, 50, 360, 130);
+    button.AddComponent<Image>().color = i ? Color{0.23f, 0.53f, 1, 1} : Color{0.84f, 0.18f, 0.23f, 1};
+    s.AddText(button, i ? "Yes" : "No", 0, 0, 360, 130, 40).alignment = TextAnchor::MiddleCenter;
+  }
+  render::Renderer& renderer = render::Renderer::For(s.scene);
+  RectTransform& moving = RectTransform::Of(panel);
+  int frame = 0;
+  for (auto _ : state) {
+    moving.anchoredPosition.x = 90.0f + (++frame & 1);
+    benchmark::DoNotOptimize(renderer.Render());
+  }
+}
+BENCHMARK(BM_RenderMessageBoxOverTabScreen)->Unit(benchmark::kMillisecond);
+
+// 100 lines of rich text; the screen is drawn every frame (a marker moves), the texts change every frame or never.
+void BM_RenderRichTextLines(benchmark::State& state) {
+  const bool textsChange = state.range(0) != 0;
+  Screen s;
+  Text* lines[100];
+  for (int i = 0; i < 100; ++i) lines[i] = &s.AddText(s.canvas, "", 20, 1900 - 19.0f * (i + 1), 1040, 19, 16);
+  Image& marker = s.Place(s.canvas, 0, 0, 10, 10).AddComponent<Image>();
+  render::Renderer& renderer = render::Renderer::For(s.scene);
+  int frame = 0;
+  auto write = [&](int n) {
+    for (int i = 0; i < 100; ++i)
+      lines[i]->text = "<b>Line " + std::to_string(i) + "</b> of <color=#80c0ff>frame " + std::to_string(n) +
+                       "</color>: <i>rich</i> text, <size=18>sizes</size> and colours";
+  };
+  write(0);
+  for (auto _ : state) {
+    ++frame;
+    if (textsChange) {
+      state.PauseTiming();
+      write(frame);
+      state.ResumeTiming();
+    }
+    marker.color.r = (frame & 1) ? 1.0f : 0.5f;
+    benchmark::DoNotOptimize(renderer.Render());
+  }
+}
+BENCHMARK(BM_RenderRichTextLines)->Arg(0)->Arg(1)->ArgName("changed")->Unit(benchmark::kMillisecond);
+
+// A frame of that dialog screen's size with nothing changed: the scene's tick and the renderer's comparison.
+void BM_RenderIdleFrame(benchmark::State& state) {
+  Screen s;
+  for (int i = 0; i < 60; ++i) {
+    Object& row = s.Place(s.canvas, 0, 30.0f * i, 1080, 28);
+    row.AddComponent<Image>().color = Color{0.2f, 0.2f, 0.3f, 1};
+    s.AddText(row, "<b>Row</b> " + std::to_string(i), 0, 0, 1080, 28, 20);
+  }
+  render::Renderer& renderer = render::Renderer::For(s.scene);
+  renderer.Render();
+  for (auto _ : state) {
+    s.scene.Tick(1.0 / 60);
+    benchmark::DoNotOptimize(renderer.Render());
+  }
+  state.counters["redraws"] = static_cast<double>(renderer.RedrawCount() - 1);
+}
+BENCHMARK(BM_RenderIdleFrame)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,380 @@
+#include "engine/render/Renderer.h"
+
+#include <cairo.h>
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "engine/App.h"
+#include "engine/Object.h"
+#include "engine/Resources.h"
+#include "engine/Scene.h"
+#include "engine/fs/Files.h"
+#include "engine/gfx/ImageCodec.h"
+#include "engine/render/TextLayout.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine::render {
+
+namespace {
+
+constexpr const char* kObjectName = "_Renderer";
+
+// Rec. 601 luma, the usual gray of a gray-scale effect.
+float Gray(const Color& c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
+
+Color Shown(Color c, ui::Material material) {
+  if (material == ui::Material::GrayScale) c.r = c.g = c.b = Gray(c);
+  return c;
+}
+
+std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+
+// A premultiplied ARGB32 copy of the texture, its colours multiplied by the
+// tint and, for the gray material, turned to gray levels first.
+cairo_surface_t* MakeSurface(const gfx::Texture& texture, Color tint, ui::Material material) {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, texture.width, texture.height);
+  cairo_surface_flush(surface);
+  unsigned char* data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  const bool gray = material == ui::Material::GrayScale;
+  for (int y = 0; y < texture.height; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+    const std::uint8_t* in = texture.pixels.data() + static_cast<std::size_t>(y) * texture.width * 4;
+    for (int x = 0; x < texture.width; ++x, in += 4) {
+      float r = in[0] / 255.0f, g = in[1] / 255.0f, b = in[2] / 255.0f;
+      const float a = in[3] / 255.0f;
+      if (gray) r = g = b = Gray({r, g, b, 1});
+      r *= tint.r * a;
+      g *= tint.g * a;
+      b *= tint.b * a;
+      row[x] = std::uint32_t(Byte(a)) << 24 | std::uint32_t(Byte(r)) << 16 | std::uint32_t(Byte(g)) << 8 | Byte(b);
+    }
+  }
+  cairo_surface_mark_dirty(surface);
+  return surface;
+}
+
+bool IsWhite(const Color& c) { return c.r == 1 && c.g == 1 && c.b == 1; }
+
+// Horizontal and vertical fractions of an anchor: 0 left or top, 1 right or bottom.
+float AnchorX(ui::TextAnchor a) { return static_cast<int>(a) % 3 * 0.5f; }
+float AnchorY(ui::TextAnchor a) { return static_cast<int>(a) / 3 * 0.5f; }
+
+} // namespace
+
+bool Renderer::DrawItem::SameAs(const DrawItem& o) const {
+  return graphic == o.graphic && kind == o.kind && world == o.world && localWidth == o.localWidth &&
+         localHeight == o.localHeight && color == o.color && alpha == o.alpha && material == o.material &&
+         sprite == o.sprite && texture == o.texture && spriteRect == o.spriteRect &&
+         preserveAspect == o.preserveAspect && fillAmount == o.fillAmount && text == o.text && fontSize == o.fontSize &&
+         bold == o.bold && rich == o.rich && wrap == o.wrap && bestFit == o.bestFit && alignment == o.alignment &&
+         verticalOverflow == o.verticalOverflow && minSize == o.minSize && maxSize == o.maxSize;
+}
+
+Renderer::Renderer(int width, int height) : width_(std::max(width, 1)), height_(std::max(height, 1)) {
+  surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
+  cr_ = cairo_create(surface_);
+}
+
+Renderer::~Renderer() {
+  for (auto& [texture, picture] : pictures_) {
+    cairo_surface_destroy(picture.surface);
+    if (picture.variant) cairo_surface_destroy(picture.variant);
+  }
+  for (auto& [text, layout] : layouts_) g_object_unref(layout.layout);
+  cairo_destroy(cr_);
+  cairo_surface_destroy(surface_);
+}
+
+Renderer& Renderer::For(Scene& scene) {
+  for (std::size_t i = 0; i < scene.RootCount(); ++i) {
+    Object* root = scene.Root(i);
+    if (root->IsAlive() && root->Name() == kObjectName)
+      if (auto* renderer = root->GetComponent<Renderer>()) return *renderer;
+  }
+  Object& object = scene.CreateObject(kObjectName);
+  object.DontDestroyOnLoad();
+  Device& device = App::Get().GetDevice();
+  return object.AddComponent<Renderer>(device.ScreenWidth(), device.ScreenHeight());
+}
+
+void Renderer::Describe(const ui::Graphic& graphic, DrawItem& item) {
+  item.graphic = &graphic;
+  item.kind = Kind::Flat;
+  const ui::RectTransform* rt = graphic.GetRectTransform();
+  item.world = rt ? rt->WorldRect() : engine::Rect{};
+  item.color = graphic.color;
+  item.alpha = graphic.EffectiveAlpha();
+  item.material = graphic.material;
+  item.sprite = nullptr;
+  item.texture = nullptr;
+  item.fillAmount = 1;
+  item.text.clear();
+  if (auto* image = dynamic_cast<const ui::Image*>(&graphic)) {
+    item.kind = Kind::Image;
+    const gfx::Sprite* sprite = image->loadedSprite.get();
+    if (!sprite && !image->sprite.empty()) {
+      auto it = named_.find(&graphic);
+      if (it == named_.end() || it->second.name != image->sprite)
+        it = named_.insert_or_assign(&graphic, NamedSprite{image->sprite, Resources::Load(image->sprite)}).first;
+      it->second.used = true;
+      sprite = it->second.sprite.get();
+    }
+    if (sprite && sprite->texture && !sprite->texture->Empty()) {
+      item.sprite = sprite;
+      item.texture = sprite->texture.get();
+      item.spriteRect = sprite->rect;
+    } else {
+      item.kind = Kind::Flat;
+    }
+    item.preserveAspect = image->preserveAspect;
+    item.fillAmount = std::clamp(image->fillAmount, 0.0f, 1.0f);
+  } else if (auto* text = dynamic_cast<const ui::Text*>(&graphic)) {
+    item.kind = Kind::Text;
+    item.localWidth = rt ? rt->Width() : 0;
+    item.localHeight = rt ? rt->Height() : 0;
+    item.text = text->text; // keeps its storage: no allocation for a text no longer than before
+    item.fontSize = text->fontSize;
+    item.bold = text->bold;
+    item.rich = text->rich;
+    item.wrap = text->wrap;
+    item.bestFit = text->bestFit;
+    item.alignment = text->alignment;
+    item.verticalOverflow = text->verticalOverflow;
+    item.minSize = text->minSize;
+    item.maxSize = text->maxSize;
+  } else {
+    // Other graphics (the input blocker) have no picture of their own.
+    item.alpha = 0;
+  }
+}
+
+void Renderer::Collect() {
+  ui::Canvas::GraphicsInDrawOrder(GetScene(), order_);
+  count_ = 0;
+  for (const ui::Graphic* graphic : order_.graphics) {
+    if (items_.size() <= count_) items_.emplace_back();
+    Describe(*graphic, items_[count_++]);
+  }
+}
+
+bool Renderer::Render() {
+  Collect();
+  bool same = drawnOnce_ && count_ == lastCount_;
+  for (std::size_t i = 0; same && i < count_; ++i) same = items_[i].SameAs(lastItems_[i]);
+  if (same) return false;
+
+  cairo_save(cr_);
+  cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_rgba(cr_, 0, 0, 0, 1);
+  cairo_paint(cr_);
+  cairo_restore(cr_);
+  for (auto& [texture, picture] : pictures_) picture.used = false;
+  for (auto& [text, layout] : layouts_) layout.used = false;
+  for (std::size_t i = 0; i < count_; ++i) Draw(items_[i]);
+  cairo_surface_flush(surface_);
+  DropUnused();
+
+  // Copied item by item, so both lists keep their storage (and their texts theirs).
+  if (lastItems_.size() < count_) lastItems_.resize(count_);
+  for (std::size_t i = 0; i < count_; ++i) lastItems_[i] = items_[i];
+  lastCount_ = count_;
+  drawnOnce_ = true;
+  ++redraws_;
+  pixelsDrawn_ = static_cast<unsigned long long>(width_) * height_;
+  return true;
+}
+
+void Renderer::DropUnused() {
+  std::erase_if(pictures_, [](auto& entry) {
+    if (entry.second.used) return false;
+    cairo_surface_destroy(entry.second.surface);
+    if (entry.second.variant) cairo_surface_destroy(entry.second.variant);
+    return true;
+  });
+  std::erase_if(layouts_, [](auto& entry) {
+    if (entry.second.used) return false;
+    g_object_unref(entry.second.layout);
+    return true;
+  });
+  for (auto it = named_.begin(); it != named_.end();)
+    it = std::exchange(it->second.used, false) ? std::next(it) : named_.erase(it);
+}
+
+void Renderer::Draw(const DrawItem& item) {
+  if (item.alpha <= 0 || item.world.width <= 0 || item.world.height <= 0) return;
+  switch (item.kind) {
+  case Kind::Flat: {
+    const Color c = Shown(item.color, item.material);
+    cairo_set_source_rgba(cr_, c.r, c.g, c.b, item.alpha);
+    cairo_rectangle(cr_, item.world.x, height_ - item.world.y - item.world.height, item.world.width * item.fillAmount,
+                    item.world.height);
+    cairo_fill(cr_);
+    break;
+  }
+  case Kind::Image:
+    DrawImage(item);
+    break;
+  case Kind::Text:
+    DrawText(item);
+    break;
+  }
+}
+
+cairo_surface_t* Renderer::SurfaceFor(const DrawItem& item) {
+  Picture& picture = pictures_[item.texture];
+  if (!picture.surface || picture.texture.expired()) {
+    if (picture.surface) cairo_surface_destroy(picture.surface);
+    if (picture.variant) cairo_surface_destroy(picture.variant);
+    picture = Picture{};
+    picture.texture = item.sprite->texture;
+    picture.surface = MakeSurface(*item.texture, {1, 1, 1, 1}, ui::Material::None);
+  }
+  picture.used = true;
+  if (IsWhite(item.color) && item.material == ui::Material::None) return picture.surface;
+  const Color tint{item.color.r, item.color.g, item.color.b, 1};
+  if (!picture.variant || picture.variantTint != tint || picture.variantMaterial != item.material) {
+    if (picture.variant) cairo_surface_destroy(picture.variant);
+    picture.variant = MakeSurface(*item.texture, tint, item.material);
+    picture.variantTint = tint;
+    picture.variantMaterial = item.material;
+  }
+  return picture.variant;
+}
+
+void Renderer::DrawImage(const DrawItem& item) {
+  const gfx::PixelRect& src = item.spriteRect;
+  if (src.width <= 0 || src.height <= 0) return;
+  double x = item.world.x, y = height_ - item.world.y - item.world.height;
+  double w = item.world.width, h = item.world.height;
+  if (item.preserveAspect) {
+    // The largest rectangle of the picture's shape inside the rectangle, centred.
+    const double scale = std::min(w / src.width, h / src.height);
+    const double fw = src.width * scale, fh = src.height * scale;
+    x += (w - fw) / 2;
+    y += (h - fh) / 2;
+    w = fw;
+    h = fh;
+  }
+  cairo_save(cr_);
+  cairo_rectangle(cr_, x, y, w * item.fillAmount, h);
+  cairo_clip(cr_);
+  cairo_translate(cr_, x, y);
+  cairo_scale(cr_, w / src.width, h / src.height);
+  cairo_set_source_surface(cr_, SurfaceFor(item), -src.x, -src.y);
+  cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_PAD);
+  // Bilinear unless the picture shrinks to under half: then the slower filter that averages what it skips.
+  const bool shrinks = w < src.width / 2 || h < src.height / 2;
+  cairo_pattern_set_filter(cairo_get_source(cr_), shrinks ? CAIRO_FILTER_GOOD : CAIRO_FILTER_BILINEAR);
+  cairo_paint_with_alpha(cr_, item.alpha);
+  cairo_restore(cr_);
+}
+
+PangoLayout* Renderer::LayoutFor(const DrawItem& item) {
+  auto* text = static_cast<const ui::Text*>(item.graphic);
+  Layout& cached = layouts_[text];
+  const DrawItem& key = cached.key;
+  const bool same = cached.layout && key.text == item.text && key.fontSize == item.fontSize && key.bold == item.bold &&
+                    key.rich == item.rich && key.wrap == item.wrap && key.bestFit == item.bestFit &&
+                    key.minSize == item.minSize && key.maxSize == item.maxSize && key.alignment == item.alignment &&
+                    key.localWidth == item.localWidth && key.localHeight == item.localHeight;
+  if (!same) {
+    if (cached.layout) g_object_unref(cached.layout);
+    // The layout is made from the item's copy of the text's fields, not the component.
+    ui::Text fields;
+    fields.text = item.text;
+    fields.fontSize = item.fontSize;
+    fields.bold = item.bold;
+    fields.rich = item.rich;
+    fields.wrap = item.wrap;
+    fields.bestFit = item.bestFit;
+    fields.minSize = item.minSize;
+    fields.maxSize = item.maxSize;
+    int size = 0;
+    cached.layout = MakeTextLayout(fields, item.localWidth, item.localHeight, size);
+    const float fx = AnchorX(item.alignment);
+    pango_layout_set_alignment(cached.layout, fx == 0   ? PANGO_ALIGN_LEFT
+                                              : fx == 1 ? PANGO_ALIGN_RIGHT
+                                                        : PANGO_ALIGN_CENTER);
+    cached.key = item;
+  }
+  cached.used = true;
+  return cached.layout;
+}
+
+void Renderer::DrawText(const DrawItem& item) {
+  if (item.text.empty() || item.localWidth <= 0 || item.localHeight <= 0) return;
+  PangoLayout* layout = LayoutFor(item);
+  const double lw = item.localWidth, lh = item.localHeight;
+
+  // Truncation keeps the lines that fit whole.
+  double shownHeight = LayoutHeight(layout);
+  if (item.verticalOverflow == ui::VerticalWrapMode::Truncate && shownHeight > lh) {
+    shownHeight = 0;
+    PangoLayoutIter* iter = pango_layout_get_iter(layout);
+    do {
+      PangoRectangle line;
+      pango_layout_iter_get_line_extents(iter, nullptr, &line);
+      const double bottom = static_cast<double>(line.y + line.height) / PANGO_SCALE;
+      if (bottom > lh + 0.01) break;
+      shownHeight = bottom;
+    } while (pango_layout_iter_next_line(iter));
+    pango_layout_iter_free(iter);
+    if (shownHeight <= 0) return;
+  }
+
+  const Color c = Shown(item.color, item.material);
+  const bool grouped = item.alpha < 1;
+  cairo_save(cr_);
+  cairo_translate(cr_, item.world.x, height_ - item.world.y - item.world.height);
+  cairo_scale(cr_, item.world.width / lw, item.world.height / lh);
+  const double offsetX = item.wrap ? 0 : (lw - LayoutWidth(layout)) * AnchorX(item.alignment);
+  const double offsetY = (lh - shownHeight) * AnchorY(item.alignment);
+  if (item.verticalOverflow == ui::VerticalWrapMode::Truncate) {
+    cairo_rectangle(cr_, -1e6, offsetY, 2e6, shownHeight);
+    cairo_clip(cr_);
+  }
+  if (grouped) cairo_push_group(cr_);
+  cairo_set_source_rgba(cr_, c.r, c.g, c.b, 1);
+  cairo_move_to(cr_, offsetX, offsetY);
+  pango_cairo_show_layout(cr_, layout);
+  if (grouped) {
+    cairo_pop_group_to_source(cr_);
+    cairo_paint_with_alpha(cr_, item.alpha);
+  }
+  cairo_restore(cr_);
+}
+
+gfx::Texture Renderer::Frame() const {
+  gfx::Texture frame(width_, height_);
+  const unsigned char* data = cairo_image_surface_get_data(surface_);
+  const int stride = cairo_image_surface_get_stride(surface_);
+  for (int y = 0; y < height_; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+    std::uint8_t* out = frame.pixels.data() + static_cast<std::size_t>(y) * width_ * 4;
+    for (int x = 0; x < width_; ++x, out += 4) {
+      const std::uint32_t p = row[x];
+      const unsigned a = p >> 24;
+      auto straight = [a](unsigned v) { return static_cast<std::uint8_t>(a ? (v * 255 + a / 2) / a : 0); };
+      out[0] = straight(p >> 16 & 0xff);
+      out[1] = straight(p >> 8 & 0xff);
+      out[2] = straight(p & 0xff);
+      out[3] = static_cast<std::uint8_t>(a);
+    }
+  }
+  return frame;
+}
+
+bool Renderer::WritePng(const std::filesystem::path& path, std::string* error) const {
+  std::optional<std::string> png = gfx::EncodePng(Frame());
+  int code = 0;
+  if (png && fs::WriteFileAtomic(path, *png, code)) return true;
+  if (error) *error = png ? std::error_code(code, std::generic_category()).message() : "the picture did not encode";
+  return false;
+}
+
+} // namespace engine::render

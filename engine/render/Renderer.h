@@ -1,0 +1,130 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Color.h"
+#include "engine/Component.h"
+#include "engine/Device.h"
+#include "engine/gfx/Sprite.h"
+#include "engine/gfx/Texture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
+
+typedef struct _cairo cairo_t;
+typedef struct _cairo_surface cairo_surface_t;
+typedef struct _PangoLayout PangoLayout;
+
+namespace engine {
+class Scene;
+}
+
+namespace engine::render {
+
+// Draws a scene's canvases into a frame of the device's screen: a cairo ARGB32
+// surface, cleared black, the graphics bottom first, each in its screen
+// rectangle (texts scaled with it) at its effective alpha. Images show their
+// loaded sprite, else the package picture their sprite names, else a flat
+// rectangle of their colour; texts are laid out by pango.
+//
+// Render compares what would be drawn (rectangles, colours, pictures, texts)
+// with the last frame and draws only when anything differs, so an unchanged
+// frame draws nothing and allocates nothing. Pictures and text layouts are kept
+// from frame to frame.
+class Renderer : public Component {
+public:
+  Renderer(int width, int height);
+  ~Renderer() override;
+
+  // The scene's renderer, made on first use for the current device's screen.
+  static Renderer& For(Scene& scene);
+
+  // Draws the frame when anything drawn changed; true when it drew.
+  bool Render();
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  // Frames drawn so far, and the pixels of the last one drawn.
+  unsigned long long RedrawCount() const { return redraws_; }
+  unsigned long long PixelsDrawn() const { return pixelsDrawn_; }
+
+  // The last frame drawn, straight-alpha RGBA.
+  gfx::Texture Frame() const;
+  // The last frame as a PNG file (replaced atomically); false with `error` set when it cannot be written.
+  bool WritePng(const std::filesystem::path& path, std::string* error = nullptr) const;
+
+private:
+  enum class Kind { Flat, Image, Text };
+  // One graphic as drawn: everything that changes its pixels.
+  struct DrawItem {
+    const ui::Graphic* graphic = nullptr;
+    Kind kind = Kind::Flat;
+    engine::Rect world;
+    float localWidth = 0, localHeight = 0; // unscaled, for text
+    Color color;
+    float alpha = 1;
+    ui::Material material = ui::Material::None;
+    const gfx::Sprite* sprite = nullptr;
+    const gfx::Texture* texture = nullptr;
+    gfx::PixelRect spriteRect;
+    bool preserveAspect = false;
+    float fillAmount = 1;
+    std::string text;
+    int fontSize = 0;
+    bool bold = false, rich = false, wrap = false, bestFit = false;
+    ui::TextAnchor alignment{};
+    ui::VerticalWrapMode verticalOverflow{};
+    int minSize = 0, maxSize = 0;
+
+    bool SameAs(const DrawItem& other) const;
+  };
+  struct NamedSprite {
+    std::string name;
+    std::shared_ptr<gfx::Sprite> sprite;
+    bool used = true; // looked up since the last frame drawn
+  };
+  struct Picture {
+    std::weak_ptr<const gfx::Texture> texture;
+    cairo_surface_t* surface = nullptr;
+    // One variant with a tint or in gray levels: the last one asked for.
+    cairo_surface_t* variant = nullptr;
+    Color variantTint;
+    ui::Material variantMaterial = ui::Material::None;
+    bool used = false;
+  };
+  struct Layout {
+    DrawItem key; // the text fields it was made for
+    PangoLayout* layout = nullptr;
+    bool used = false;
+  };
+
+  void Collect();
+  void Describe(const ui::Graphic& graphic, DrawItem& item);
+  void Draw(const DrawItem& item);
+  void DrawImage(const DrawItem& item);
+  void DrawText(const DrawItem& item);
+  cairo_surface_t* SurfaceFor(const DrawItem& item);
+  PangoLayout* LayoutFor(const DrawItem& item);
+  void DropUnused();
+
+  int width_, height_;
+  cairo_surface_t* surface_ = nullptr;
+  cairo_t* cr_ = nullptr;
+  ui::Canvas::DrawOrderBuffer order_;
+  // This frame's items and the last frame's; only the first `count` of each are in use.
+  std::vector<DrawItem> items_, lastItems_;
+  std::size_t count_ = 0, lastCount_ = 0;
+  bool drawnOnce_ = false;
+  std::unordered_map<const ui::Graphic*, NamedSprite> named_;
+  std::unordered_map<const gfx::Texture*, Picture> pictures_;
+  std::unordered_map<const ui::Text*, Layout> layouts_;
+  unsigned long long redraws_ = 0;
+  unsigned long long pixelsDrawn_ = 0;
+};
+
+} // namespace engine::render

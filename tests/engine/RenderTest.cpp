@@ -1,0 +1,323 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/App.h"
+#include "engine/Log.h"
+#include "engine/Object.h"
+#include "engine/Resources.h"
+#include "engine/Scene.h"
+#include "engine/fs/Files.h"
+#include "engine/gfx/ImageCodec.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextMeasure.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "support/Golden.h"
+#include "support/TempDir.h"
+
+using namespace engine;
+using namespace engine::ui;
+using engine::render::Renderer;
+using engine::render::TextMeasure;
+
+namespace {
+
+constexpr int kSide = 128;
+
+// A picture of four coloured quarters: red, green / blue, white (top row first).
+std::shared_ptr<gfx::Sprite> Quarters(int width = 8, int height = 8) {
+  auto texture = std::make_shared<gfx::Texture>(width, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const bool right = x >= width / 2, bottom = y >= height / 2;
+      texture->Set(x, y, bottom ? (right ? 0xffffffffu : 0x0000ffffu) : (right ? 0x00ff00ffu : 0xff0000ffu));
+    }
+  return gfx::Sprite::Create(texture);
+}
+
+// A small screen with a root canvas, and the renderer made for it.
+class Screen {
+public:
+  Screen() {
+    settings.dataDir = tmp.Path() / "data";
+    settings.packageDir = tmp.Path() / "package";
+    app = std::make_unique<App>(settings);
+    app->Headless()->screenWidth = kSide;
+    app->Headless()->screenHeight = kSide;
+    canvas.AddComponent<Canvas>();
+  }
+
+  // A child of `parent` (the canvas by default) at (x, y) from the lower left, w x h.
+  Object& Place(const std::string& name, float x, float y, float w, float h, Object* parent = nullptr) {
+    Object& object = scene.CreateObject(name, parent ? parent : &canvas);
+    RectTransform& rt = RectTransform::Of(object);
+    rt.anchorMin = rt.anchorMax = {0, 0};
+    rt.pivot = {0, 0};
+    rt.anchoredPosition = {x, y};
+    rt.sizeDelta = {w, h};
+    return object;
+  }
+  Image& AddImage(const std::string& name, float x, float y, float w, float h, Object* parent = nullptr) {
+    return Place(name, x, y, w, h, parent).AddComponent<Image>();
+  }
+  Text& AddText(const std::string& name, std::string text, float x, float y, float w, float h, int size = 14) {
+    Text& label = Place(name, x, y, w, h).AddComponent<Text>();
+    label.text = std::move(text);
+    label.fontSize = size;
+    return label;
+  }
+  Renderer& Draw() {
+    Renderer& renderer = Renderer::For(scene);
+    renderer.Render();
+    return renderer;
+  }
+
+  test::TempDir tmp;
+  AppSettings settings;
+  std::unique_ptr<App> app;
+  Scene scene;
+  Object& canvas = scene.CreateObject("Canvas");
+};
+
+TEST(Render, CanvasesMatchTheirGoldenPictures) {
+  struct Case {
+    const char* name;
+    std::function<void(Screen&)> build;
+  };
+  const std::vector<Case> cases = {
+      {"flat-and-tint",
+       [](Screen& t) {
+         t.AddImage("Flat", 8, 8, 112, 112).color = Color{0.2f, 0.4f, 0.8f, 1};
+         Image& plain = t.AddImage("Plain", 16, 72, 40, 40);
+         plain.loadedSprite = Quarters();
+         Image& tinted = t.AddImage("Tinted", 72, 72, 40, 40);
+         tinted.loadedSprite = Quarters();
+         tinted.color = Color{1, 0.5f, 0.5f, 1};
+         Image& half = t.AddImage("HalfAlpha", 16, 16, 96, 40);
+         half.loadedSprite = Quarters();
+         half.color = Color{1, 1, 1, 0.5f};
+       }},
+      {"aspect-and-fill",
+       [](Screen& t) {
+         Image& wide = t.AddImage("Wide", 8, 64, 56, 56);
+         wide.loadedSprite = Quarters(16, 8);
+         wide.preserveAspect = true;
+         Image& stretched = t.AddImage("Stretched", 64, 64, 56, 56);
+         stretched.loadedSprite = Quarters(16, 8);
+         Image& filled = t.AddImage("Filled", 8, 8, 112, 48);
+         filled.loadedSprite = Quarters();
+         filled.fillAmount = 0.3f;
+         Image& flat = t.AddImage("FilledFlat", 64, 8, 56, 20); // no picture: the flat rectangle fills alike
+         flat.color = Color{1, 1, 0, 1};
+         flat.fillAmount = 0.5f;
+       }},
+      {"grayscale-and-group-alpha",
+       [](Screen& t) {
+         Image& gray = t.AddImage("Gray", 8, 64, 56, 56);
+         gray.loadedSprite = Quarters();
+         gray.material = Material::GrayScale;
+         t.AddImage("GrayFlat", 64, 64, 56, 56).material = Material::GrayScale; // white stays white
+         t.AddImage("Back", 8, 8, 112, 48).color = Color{1, 0, 0, 1};
+         Object& group = t.Place("Group", 16, 16, 96, 32);
+         group.AddComponent<CanvasGroup>().alpha = 0.5f;
+         t.AddImage("InGroup", 0, 0, 96, 32, &group).color = Color{0, 0, 1, 1};
+       }},
+      {"rich-text",
+       [](Screen& t) {
+         t.AddText("Rich", "<b>Bold</b> <color=#ff4040>red</color>\n<size=22>big</size> <i>it</i>\na<b & <x>", 4, 4,
+                   120, 120, 16);
+       }},
+      {"alignment",
+       [](Screen& t) {
+         const TextAnchor anchors[] = {TextAnchor::UpperLeft, TextAnchor::MiddleCenter, TextAnchor::LowerRight};
+         for (int i = 0; i < 3; ++i) {
+           t.AddImage("Box" + std::to_string(i), 4, 4 + 41.0f * i, 120, 38).color = Color{0.2f, 0.2f, 0.2f, 1};
+           t.AddText("Label" + std::to_string(i), "Ag", 4, 4 + 41.0f * i, 120, 38, 14).alignment = anchors[i];
+         }
+       }},
+      {"wrap-and-truncate",
+       [](Screen& t) {
+         t.AddText("Wrapped", "one two three four five six seven", 4, 64, 60, 60, 12);
+         Text& line = t.AddText("OneLine", "one two three four", 4, 40, 60, 20, 12);
+         line.wrap = false;
+         Text& over = t.AddText("Overflow", "a b c d e f g h", 70, 64, 20, 30, 12);
+         over.verticalOverflow = VerticalWrapMode::Overflow;
+         t.AddText("Truncated", "a b c d e f g h", 100, 64, 20, 30, 12);
+       }},
+      {"best-fit",
+       [](Screen& t) {
+         for (int i = 0; i < 2; ++i) {
+           Text& fit =
+               t.AddText("Fit" + std::to_string(i), i ? "a longer text to fit" : "Fit", 4, 4 + 64.0f * i, 120, 56);
+           fit.bestFit = true;
+           fit.minSize = 8;
+           fit.maxSize = 48;
+         }
+       }},
+      {"scaled",
+       [](Screen& t) {
+         Object& parent = t.Place("Scaled", 0, 0, 64, 64);
+         RectTransform::Of(parent).localScale = {2, 2, 1};
+         t.AddImage("Picture", 0, 32, 32, 32, &parent).loadedSprite = Quarters();
+         Object& label = t.Place("Label", 0, 0, 64, 32, &parent);
+         label.AddComponent<Text>().text = "Zoom";
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Screen t;
+    c.build(t);
+    test::ExpectMatchesGolden(t.Draw().Frame(), c.name);
+  }
+}
+
+} // namespace
+
+namespace {
+
+// Every kind of change to what is drawn draws the frame again; a frame without one draws nothing.
+TEST(Render, EachKindOfChangeRedrawsAndNothingElseDoes) {
+  struct Case {
+    const char* change;
+    std::function<void(Screen&, Image&, Text&)> apply;
+  };
+  const std::vector<Case> cases = {
+      {"move", [](Screen&, Image& image, Text&) { RectTransform::Of(image.GetObject()).anchoredPosition.x += 1; }},
+      {"colour", [](Screen&, Image& image, Text&) { image.color.g = 0.5f; }},
+      {"text colour", [](Screen&, Image&, Text& text) { text.color.r = 0.5f; }},
+      {"alpha", [](Screen& s, Image&, Text&) { s.canvas.AddComponent<CanvasGroup>().alpha = 0.5f; }},
+      {"text", [](Screen&, Image&, Text& text) { text.text = "Hallo"; }},
+      {"font size", [](Screen&, Image&, Text& text) { text.fontSize = 15; }},
+      {"alignment", [](Screen&, Image&, Text& text) { text.alignment = TextAnchor::LowerRight; }},
+      {"picture", [](Screen&, Image& image, Text&) { image.loadedSprite = Quarters(16, 8); }},
+      {"material", [](Screen&, Image& image, Text&) { image.material = Material::GrayScale; }},
+      {"fill", [](Screen&, Image& image, Text&) { image.fillAmount = 0.5f; }},
+      {"activation", [](Screen&, Image& image, Text&) { image.GetObject().SetActive(false); }},
+      {"disabled", [](Screen&, Image&, Text& text) { text.SetEnabled(false); }},
+      {"new graphic", [](Screen& s, Image&, Text&) { s.AddImage("New", 0, 0, 4, 4); }},
+      {"order", [](Screen& s, Image& image, Text&) { image.GetObject().SetParent(&s.canvas, 1); }},
+      {"destroyed", [](Screen& s, Image& image, Text&) { s.scene.Destroy(image.GetObject()); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    Screen s;
+    Image& image = s.AddImage("Image", 10, 10, 50, 50);
+    image.loadedSprite = Quarters();
+    Text& text = s.AddText("Text", "Hello", 10, 40, 100, 30); // over the image
+    Renderer& renderer = s.Draw();
+    ASSERT_EQ(renderer.RedrawCount(), 1u);
+    const gfx::Texture before = renderer.Frame();
+    EXPECT_FALSE(renderer.Render());
+    s.scene.RunFrames(1);
+    EXPECT_FALSE(renderer.Render());
+    c.apply(s, image, text);
+    EXPECT_TRUE(renderer.Render());
+    EXPECT_EQ(renderer.RedrawCount(), 2u);
+    EXPECT_NE(renderer.Frame().pixels, before.pixels);
+    EXPECT_FALSE(renderer.Render());
+  }
+}
+
+TEST(Render, FramesAreOfTheDeviceScreenAndClearedBlack) {
+  Screen s;
+  Renderer& renderer = s.Draw();
+  EXPECT_EQ(renderer.Width(), kSide);
+  EXPECT_EQ(renderer.Height(), kSide);
+  EXPECT_EQ(renderer.Frame().At(0, 0), 0x000000ffu);
+  EXPECT_EQ(&Renderer::For(s.scene), &renderer);
+  // Drawing is y-up, from the bottom-left corner: the frame's top row is the screen's top.
+  Image& corner = s.AddImage("Corner", 0, 0, 1, 1);
+  corner.color = Color{1, 1, 1, 1};
+  renderer.Render();
+  EXPECT_EQ(renderer.Frame().At(0, kSide - 1), 0xffffffffu);
+  EXPECT_EQ(renderer.Frame().At(0, 0), 0x000000ffu);
+}
+
+// Package pictures by path: one shared sprite each; a missing one is a flat rectangle and one warning.
+TEST(Render, ImagesShowPackagePicturesByPath) {
+  Screen s;
+  const std::filesystem::path folder = s.settings.packageDir / "Resources" / "Icons";
+  std::filesystem::create_directories(folder);
+  gfx::Texture green(2, 2, 0x00ff00ffu);
+  ASSERT_TRUE(fs::WriteFileAtomic(folder / "green.png", gfx::EncodePng(green).value()));
+
+  std::vector<std::string> warnings;
+  auto previous = Log::SetSink([&](LogLevel level, std::string_view line) {
+    if (level == LogLevel::Warning) warnings.emplace_back(line);
+  });
+  std::shared_ptr<gfx::Sprite> sprite = Resources::Load("Icons/green");
+  ASSERT_TRUE(sprite);
+  EXPECT_EQ(Resources::Load("Icons/green"), sprite);
+  Image& found = s.AddImage("Found", 0, 0, 10, 10);
+  found.sprite = "Icons/green";
+  Image& missing = s.AddImage("Missing", 20, 0, 10, 10);
+  missing.sprite = "Icons/none";
+  missing.color = Color{1, 0, 0, 1};
+  Renderer& renderer = s.Draw();
+  missing.color.b = 1; // drawn again, still missing
+  renderer.Render();
+  Log::SetSink(std::move(previous));
+  EXPECT_EQ(renderer.Frame().At(5, kSide - 5), 0x00ff00ffu);
+  EXPECT_EQ(renderer.Frame().At(25, kSide - 5), 0xff00ffffu);
+  EXPECT_EQ(warnings, std::vector<std::string>{"resources: no picture Resources/Icons/none.png"});
+
+  // Unloading forgets the path; holders keep their sprite.
+  const std::size_t loaded = Resources::LoadedCount();
+  Resources::Unload("Icons/green");
+  EXPECT_EQ(Resources::LoadedCount(), loaded - 1);
+  EXPECT_NE(Resources::Load("Icons/green"), sprite);
+  sprite.reset();
+  s.scene.Destroy(found.GetObject());
+  renderer.Render(); // lets go of the picture it showed
+  Resources::UnloadUnused();
+  EXPECT_EQ(Resources::LoadedCount(), loaded - 1);
+}
+
+// Measured sizes are the fonts' own: the same on every machine, linear in the size.
+TEST(TextMeasure, WidthsAndHeightsOfTheBundledFonts) {
+  struct Case {
+    const char* text;
+    int size;
+    bool bold;
+    float width;
+  };
+  const Case cases[] = {
+      {"", 20, false, 0},          {"Hello", 20, false, 50.69f},        {"Hello", 40, false, 101.39f},
+      {"Hello", 20, true, 57.75f}, {"<b>Hello</b>", 20, false, 57.75f}, // rich tags measure as what they show
+      {"a<b", 20, false, 41.71f},                                       // "<" that opens no tag is a letter
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_NEAR(TextMeasure::LineWidth(c.text, c.size, c.bold), c.width, 0.01f);
+  }
+  // The widest line counts; a plain label measures its tags as letters.
+  EXPECT_FLOAT_EQ(TextMeasure::LineWidth("Hello\nHello", 20), TextMeasure::LineWidth("Hello", 20));
+  EXPECT_GT(TextMeasure::LineWidth("<b>Hello</b>", 20, false, false), 100);
+
+  const float line = TextMeasure::HeightAt("Hello", 20, 1000);
+  EXPECT_NEAR(line, 23.28f, 0.01f);
+  struct Wrap {
+    float width;
+    int lines;
+  };
+  const Wrap wraps[] = {{1000, 1}, {60, 2}, {1, 11}}; // too narrow for a word: it breaks inside it
+  for (const Wrap& w : wraps) {
+    SCOPED_TRACE(w.width);
+    EXPECT_NEAR(TextMeasure::HeightAt("Hello world", 20, w.width), line * w.lines, 0.01f);
+  }
+  Text label;
+  label.text = "Hello";
+  label.fontSize = 20;
+  label.bold = true;
+  EXPECT_FLOAT_EQ(TextMeasure::LineWidth(label), TextMeasure::LineWidth("Hello", 20, true));
+  EXPECT_FLOAT_EQ(TextMeasure::HeightAt(label, 1000), line);
+}
+
+} // namespace
