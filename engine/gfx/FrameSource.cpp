@@ -3,11 +3,30 @@
 #include <algorithm>
 
 #include "engine/App.h"
+#include "engine/Scene.h"
+#include "engine/render/Renderer.h"
 
 namespace engine::gfx {
 
+namespace {
+
+// Without an installed source: the current scene's renderer (made on first
+// use, like every use of it), or with no scene a black frame.
+class SceneFrameSource : public FrameSource {
+public:
+  FrameBuffer CurrentFrame() override {
+    if (Scene* scene = Scene::CurrentOrNull()) return render::Renderer::For(*scene).CurrentFrame();
+    return black_.CurrentFrame();
+  }
+
+private:
+  BlackFrameSource black_;
+};
+
+} // namespace
+
 FrameSource& FrameSource::Fallback() {
-  static BlackFrameSource source;
+  static SceneFrameSource source;
   return source;
 }
 

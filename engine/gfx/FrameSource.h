@@ -8,9 +8,9 @@
 
 namespace engine::gfx {
 
-// Where captures read the frame: the renderer installs itself here. Until one
-// is installed (headless, no renderer) the frame is black, opaque, of the
-// device's screen size.
+// Where captures read the frame. Unless another source is installed (tests
+// install their own), it is the current scene's renderer, made on first use;
+// with no scene the frame is black, opaque, of the device's screen size.
 class FrameSource : public Installable<FrameSource> {
 public:
   virtual ~FrameSource() = default;
@@ -21,7 +21,7 @@ public:
   static FrameSource& Fallback();
 };
 
-// The fallback: a black frame, reallocated only when the screen size changes.
+// A black frame, reallocated only when the screen size changes.
 class BlackFrameSource : public FrameSource {
 public:
   FrameBuffer CurrentFrame() override;

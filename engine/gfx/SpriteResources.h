@@ -7,8 +7,7 @@
 namespace engine::gfx {
 
 // The package pictures held by path, as those letting go of them see the
-// store: the resource store installs itself here. Until one is installed
-// nothing is held, so there is nothing to let go of.
+// store: engine::Resources unless a test installs its own.
 class SpriteResources : public Installable<SpriteResources> {
 public:
   virtual ~SpriteResources() = default;

@@ -12,6 +12,7 @@
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/fs/Files.h"
+#include "engine/gfx/FrameCapture.h"
 #include "engine/gfx/ImageCodec.h"
 #include "engine/render/TextLayout.h"
 #include "engine/ui/Image.h"
@@ -349,25 +350,17 @@ void Renderer::DrawText(const DrawItem& item) {
   cairo_restore(cr_);
 }
 
-gfx::Texture Renderer::Frame() const {
-  gfx::Texture frame(width_, height_);
-  const unsigned char* data = cairo_image_surface_get_data(surface_);
-  const int stride = cairo_image_surface_get_stride(surface_);
-  for (int y = 0; y < height_; ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-    std::uint8_t* out = frame.pixels.data() + static_cast<std::size_t>(y) * width_ * 4;
-    for (int x = 0; x < width_; ++x, out += 4) {
-      const std::uint32_t p = row[x];
-      const unsigned a = p >> 24;
-      auto straight = [a](unsigned v) { return static_cast<std::uint8_t>(a ? (v * 255 + a / 2) / a : 0); };
-      out[0] = straight(p >> 16 & 0xff);
-      out[1] = straight(p >> 8 & 0xff);
-      out[2] = straight(p & 0xff);
-      out[3] = static_cast<std::uint8_t>(a);
-    }
-  }
-  return frame;
+gfx::FrameBuffer Renderer::Pixels() const {
+  return {width_, height_, static_cast<std::size_t>(cairo_image_surface_get_stride(surface_)),
+          cairo_image_surface_get_data(surface_)};
 }
+
+gfx::FrameBuffer Renderer::CurrentFrame() {
+  Render();
+  return Pixels();
+}
+
+gfx::Texture Renderer::Frame() const { return gfx::CaptureFrame(Pixels()).value_or(gfx::Texture{}); }
 
 bool Renderer::WritePng(const std::filesystem::path& path, std::string* error) const {
   std::optional<std::string> png = gfx::EncodePng(Frame());

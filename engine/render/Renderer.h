@@ -10,6 +10,7 @@
 #include "engine/Color.h"
 #include "engine/Component.h"
 #include "engine/Device.h"
+#include "engine/gfx/FrameBuffer.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/gfx/Texture.h"
 #include "engine/ui/Canvas.h"
@@ -55,10 +56,15 @@ public:
 
   // The last frame drawn, straight-alpha RGBA.
   gfx::Texture Frame() const;
+  // The frame as it stands now (drawn first if anything changed), in its own
+  // premultiplied layout: where captures read it. Valid until the next draw.
+  gfx::FrameBuffer CurrentFrame();
   // The last frame as a PNG file (replaced atomically); false with `error` set when it cannot be written.
   bool WritePng(const std::filesystem::path& path, std::string* error = nullptr) const;
 
 private:
+  gfx::FrameBuffer Pixels() const;
+
   enum class Kind { Flat, Image, Text };
   // One graphic as drawn: everything that changes its pixels.
   struct DrawItem {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/fs/Files.h"
+#include "engine/gfx/FrameCapture.h"
+#include "engine/gfx/FrameSource.h"
 #include "engine/gfx/ImageCodec.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextMeasure.h"
@@ -321,3 +324,15 @@ TEST(TextMeasure, WidthsAndHeightsOfTheBundledFonts) {
 }
 
 } // namespace
+
+// Captures read the current scene's renderer, made on first use, drawn as the scene stands.
+TEST(Render, CapturesReadTheCurrentScenesFrame) {
+  Screen t;
+  t.AddImage("Left", 0, 0, kSide / 2, kSide).color = Color{1, 0, 0, 1};
+  const std::optional<gfx::Texture> capture = gfx::CaptureFrame(gfx::FrameSource::Get().CurrentFrame());
+  ASSERT_TRUE(capture);
+  ASSERT_EQ(capture->width, kSide);
+  EXPECT_EQ(capture->At(0, 0), 0xff0000ffu);
+  EXPECT_EQ(capture->At(kSide - 1, 0), 0x000000ffu);
+  EXPECT_EQ(Renderer::For(t.scene).RedrawCount(), 1u);
+}
