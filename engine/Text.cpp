@@ -1,6 +1,10 @@
 #include "engine/Text.h"
 
+#include <unicode/brkiter.h>
 #include <unicode/ustring.h>
+#include <unicode/utext.h>
+
+#include <memory>
 
 #include <algorithm>
 #include <cstdint>
@@ -124,6 +128,26 @@ std::string ToUpper(std::string_view utf8) {
     rest.remove_prefix(cut);
   }
   return out;
+}
+
+std::size_t LastGraphemeStart(std::string_view utf8) {
+  if (utf8.empty()) return 0;
+  UErrorCode status = U_ZERO_ERROR;
+  UText* text = utext_openUTF8(nullptr, utf8.data(), static_cast<int64_t>(utf8.size()), &status);
+  std::unique_ptr<icu::BreakIterator> clusters(
+      icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+  std::size_t start = 0;
+  if (U_SUCCESS(status) && clusters) {
+    clusters->setText(text, status);
+    const int32_t before = U_SUCCESS(status) ? clusters->preceding(static_cast<int32_t>(utf8.size())) : 0;
+    start = before == icu::BreakIterator::DONE ? 0 : static_cast<std::size_t>(before);
+  } else {
+    // Without ICU's rules: the last code point.
+    start = utf8.size() - 1;
+    while (start > 0 && (static_cast<unsigned char>(utf8[start]) & 0xC0) == 0x80) --start;
+  }
+  utext_close(text);
+  return start;
 }
 
 } // namespace engine

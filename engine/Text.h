@@ -20,4 +20,9 @@ std::size_t Utf16Length(std::string_view utf8);
 // The text with every ill-formed subsequence replaced by U+FFFD; valid text comes back unchanged.
 std::string ToUtf8Valid(std::string_view utf8);
 
+// Where the last user-perceived character (grapheme cluster: an emoji with its
+// modifiers and joiners, a letter with its accents) starts, in bytes; 0 for an
+// empty text. Valid UTF-8 expected (ToUtf8Valid first).
+std::size_t LastGraphemeStart(std::string_view utf8);
+
 } // namespace engine

@@ -127,3 +127,13 @@ TEST(Text, Utf8ReadingAgreesWithIcu) {
     ASSERT_EQ(ToUtf8Valid(bytes), icuValid) << hex;
   }
 }
+
+// A thumbs up with a skin tone is two code points and one character.
+TEST(Utf8Graphemes, TheLastCharacterStartsWhereAReaderSeesIt) {
+  EXPECT_EQ(LastGraphemeStart(""), 0u);
+  EXPECT_EQ(LastGraphemeStart("a"), 0u);
+  EXPECT_EQ(LastGraphemeStart("abc"), 2u);
+  EXPECT_EQ(LastGraphemeStart("ab\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD"), 2u);
+  EXPECT_EQ(LastGraphemeStart("ae\xCC\x81"), 1u); // e with a combining acute
+  EXPECT_EQ(LastGraphemeStart("a\xC3\xA9"), 1u);  // é as one code point
+}
