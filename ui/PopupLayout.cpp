@@ -1,0 +1,51 @@
+#include "ui/PopupLayout.h"
+
+#include <utility>
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace fk::popup {
+
+engine::Object& Place(engine::Scene& scene, engine::Object& parent, const char* name, engine::Vec2 anchorMin,
+                      engine::Vec2 anchorMax, engine::Vec2 sizeDelta, engine::Vec2 position) {
+  engine::Object& object = scene.CreateObject(name, &parent);
+  auto& rect = engine::ui::RectTransform::Of(object);
+  rect.anchorMin = anchorMin;
+  rect.anchorMax = anchorMax;
+  rect.sizeDelta = sizeDelta;
+  rect.anchoredPosition = position;
+  return object;
+}
+
+engine::Object& Fill(engine::Scene& scene, engine::Object& parent, const char* name) {
+  return Place(scene, parent, name, {0, 0}, {1, 1}, {0, 0});
+}
+
+engine::Object& AddPanel(engine::Scene& scene, engine::Object& screen, engine::Vec2 size) {
+  engine::Object& panel = Place(scene, screen, "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, size);
+  panel.AddComponent<engine::ui::Image>().sprite = "popup_background";
+  return panel;
+}
+
+engine::ui::Text& AddLabel(engine::Object& object, int fontSize) {
+  auto& text = object.AddComponent<engine::ui::Text>();
+  text.fontSize = fontSize;
+  text.alignment = engine::ui::TextAnchor::MiddleCenter;
+  text.raycastTarget = false;
+  return text;
+}
+
+engine::ui::Button& AddCaptionButton(engine::Scene& scene, engine::Object& parent, const char* name,
+                                     const char* caption, engine::Vec2 position, std::function<void()> onClick) {
+  engine::Object& object = Place(scene, parent, name, {0.5f, 0}, {0.5f, 0}, {300, 120}, position);
+  object.AddComponent<engine::ui::Image>().sprite = "button";
+  AddLabel(Fill(scene, object, "Text"), 40).text = caption;
+  auto& button = object.AddComponent<engine::ui::Button>();
+  button.onClick.Add(std::move(onClick));
+  return button;
+}
+
+} // namespace fk::popup
