@@ -28,6 +28,7 @@
 #include "ui/LoadingPanel.h"
 #include "ui/MessageBoxScreen.h"
 #include "ui/OverlayMessageCanvas.h"
+#include "ui/RewardPopup.h"
 #include "ui/SelectionPopupScreen.h"
 
 namespace fk {
@@ -64,6 +65,7 @@ void ComposeStartScene(engine::Scene& scene) {
   AddScreen<DressUpScreen>(scene, canvas, "DressUpScreen");
   AddScreen<ChapterTitleCanvas>(scene, canvas, "ChapterTitleCanvas");
   AddScreen<SelectionPopupScreen>(scene, canvas, "SelectionPopupScreen");
+  AddScreen<RewardPopup>(scene, canvas, "RewardPopup");
   // Outside the stack, each on a canvas of its own order: the tab bar over the
   // screens, the loading panel, the message box and the overlays over all.
   SetTabScreens(BottomBarMenu::Create(scene, &canvas));
