@@ -15,6 +15,7 @@
 #include "onboarding/SplashCanvas.h"
 #include "onboarding/StartupScreen.h"
 #include "player/ChapterTitleCanvas.h"
+#include "player/GameSheetListScreen.h"
 #include "social/CommunityScreen.h"
 #include "social/EventsPageCanvas.h"
 #include "social/HomePageCanvas.h"
@@ -66,6 +67,7 @@ void ComposeStartScene(engine::Scene& scene) {
   AddScreen<ChapterTitleCanvas>(scene, canvas, "ChapterTitleCanvas");
   AddScreen<SelectionPopupScreen>(scene, canvas, "SelectionPopupScreen");
   AddScreen<RewardPopup>(scene, canvas, "RewardPopup");
+  AddScreen<GameSheetListScreen>(scene, canvas, "GameSheetListScreen");
   // Outside the stack, each on a canvas of its own order: the tab bar over the
   // screens, the loading panel, the message box and the overlays over all.
   SetTabScreens(BottomBarMenu::Create(scene, &canvas));

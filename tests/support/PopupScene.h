@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/App.h"
@@ -41,7 +42,9 @@ public:
     scene.RunFor(kSettle);
   }
 
-  template <class T> T& Add(const char* name) { return scene.CreateObject(name, canvas).AddComponent<T>(); }
+  template <class T, class... Args> T& Add(const char* name, Args&&... args) {
+    return scene.CreateObject(name, canvas).AddComponent<T>(std::forward<Args>(args)...);
+  }
   fk::BackStackManager& Nav() { return fk::BackStackManager::Instance(); }
   // The screen's modals, bottom first, by name.
   std::vector<std::string> Modals() {
