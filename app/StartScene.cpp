@@ -24,6 +24,7 @@
 #include "social/ProfileVisitCanvas.h"
 #include "ui/BackStackManager.h"
 #include "ui/BottomBarMenu.h"
+#include "ui/InappMessageCanvas.h"
 #include "ui/InfoPanel.h"
 #include "ui/LoaderLabel.h"
 #include "ui/LoadingPanel.h"
@@ -68,6 +69,7 @@ void ComposeStartScene(engine::Scene& scene) {
   AddScreen<SelectionPopupScreen>(scene, canvas, "SelectionPopupScreen");
   AddScreen<RewardPopup>(scene, canvas, "RewardPopup");
   AddScreen<GameSheetListScreen>(scene, canvas, "GameSheetListScreen");
+  AddScreen<InappMessageCanvas>(scene, canvas, "InappMessageCanvas");
   // Outside the stack, each on a canvas of its own order: the tab bar over the
   // screens, the loading panel, the message box and the overlays over all.
   SetTabScreens(BottomBarMenu::Create(scene, &canvas));
