@@ -105,6 +105,9 @@ TEST(Program, ScriptedInputsReachTheScreensThroughTheHitTest) {
 TEST(Program, AWindowRunsItsFramesOnTheWallClock) {
   test::TempDir dir;
   ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  // SDL's own drawing, without the system's GL driver (which keeps memory past exit).
+  ::setenv("SDL_RENDER_DRIVER", "software", 1);
+  ::setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
   const auto started = std::chrono::steady_clock::now();
   ProgramRun run = Fenkaria("--window --fast --frames 30 --at 0.2:back --data-dir " + dir.Path().string() +
                             " --server http://127.0.0.1:9");
@@ -117,7 +120,7 @@ TEST(Program, AWindowRunsItsFramesOnTheWallClock) {
 
   ::setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
   run = Fenkaria("--window --frames 3 --data-dir " + dir.Path().string() + " --server http://127.0.0.1:9");
-  ::unsetenv("SDL_VIDEODRIVER");
+  for (const char* name : {"SDL_VIDEODRIVER", "SDL_RENDER_DRIVER", "SDL_FRAMEBUFFER_ACCELERATION"}) ::unsetenv(name);
   EXPECT_EQ(run.status, 1) << run.output;
   EXPECT_NE(run.output.find("error window: no video"), std::string::npos) << run.output;
 }

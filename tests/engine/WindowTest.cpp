@@ -29,8 +29,10 @@ class WindowTest : public ::testing::Test {
 protected:
   WindowTest() {
     ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    // SDL's own drawing: what was shown stays readable after it was presented.
+    // SDL's own drawing, without the system's GL driver (which keeps memory past exit): what was
+    // shown stays readable after it was presented.
     ::setenv("SDL_RENDER_DRIVER", "software", 1);
+    ::setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
     Object& canvas = scene.CreateObject("Canvas");
     canvas.AddComponent<Canvas>();
     RectTransform& screen = RectTransform::Of(MakeButton("Screen", canvas));
