@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,7 @@
 #include "engine/fs/Files.h"
 #include "engine/http/HttpClient.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
 #include "ui/BackStackManager.h"
 #include "ui/CustomCanvasSceneObject.h"
 #include "ui/MessageBoxScreen.h"
@@ -33,7 +35,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: fenkaria [options]\n"
-    "  --seconds S      run S seconds (default 5)\n"
+    "  --seconds S      run S seconds (default 5; with --window, until the window closes)\n"
     "  --frames N       run N frames instead\n"
     "  --fast           virtual time: frames back to back, as fast as they run (for transcripts\n"
     "                   against the bundled test server; not for a server you do not own)\n"
@@ -50,6 +52,8 @@ constexpr const char* kUsage =
     "                   (repeatable)\n"
     "  --screenshots DIR    a PNG in DIR for each change of the top screen, its top modal or the\n"
     "                   message box, 0.5 s after the last change (NNNN-<Screen>.png)\n"
+    "  --window         show the screen in a window and take its clicks and back keys (Escape,\n"
+    "                   Backspace); frames on the wall clock, even with --fast\n"
     "  --help           this text\n";
 
 // One scripted input of the player.
@@ -66,7 +70,7 @@ struct Screenshot {
 };
 
 struct Options {
-  double seconds = 5;
+  std::optional<double> seconds;
   long frames = -1;
   bool fast = false;
   std::string dataDir;
@@ -77,6 +81,7 @@ struct Options {
   std::vector<std::string> answers;
   std::vector<Screenshot> screenshots;
   std::string screenshotsDir;
+  bool window = false;
 };
 
 void AddAnswers(std::string_view text, char separator, std::vector<std::string>& answers) {
@@ -127,8 +132,8 @@ int ParseOptions(int argc, char** argv, Options& options) {
       std::fputs(kUsage, stdout);
       return 1;
     }
-    if (flag == "--fast") {
-      options.fast = true;
+    if (flag == "--fast" || flag == "--window") {
+      (flag == "--fast" ? options.fast : options.window) = true;
       continue;
     }
     if (i + 1 >= argc) {
@@ -138,7 +143,9 @@ int ParseOptions(int argc, char** argv, Options& options) {
     std::string_view value = argv[++i];
     bool ok = true;
     if (flag == "--seconds") {
-      ok = ParseNumber(value, options.seconds) && options.seconds >= 0 && std::isfinite(options.seconds);
+      double seconds = 0;
+      ok = ParseNumber(value, seconds) && seconds >= 0 && std::isfinite(seconds);
+      options.seconds = seconds;
     } else if (flag == "--frames") {
       ok = ParseNumber(value, options.frames) && options.frames >= 0;
     } else if (flag == "--data-dir") {
@@ -314,11 +321,24 @@ int RunProgram(int argc, char** argv) {
     changeShots.emplace(options.screenshotsDir);
     scene.AddFrameHook(engine::FramePhase::EndOfFrame, [&] { changeShots->AtEndOfFrame(scene); });
   }
-  if (options.fast) {
+  std::unique_ptr<engine::render::Window> window;
+  if (options.window) {
+    std::string error;
+    window = engine::render::Window::Open(scene, "fenkaria", &error);
+    if (!window) {
+      engine::Log::Error("window: " + error);
+      engine::Log::SetSink(std::move(previousSink));
+      return 1;
+    }
+    if (options.fast) engine::Log::Info("window: frames on the wall clock, not --fast");
+  }
+  // A window stays until it is closed unless the run is given a length.
+  const double seconds = options.seconds.value_or(window ? INFINITY : 5);
+  if (options.fast && !window) {
     // Virtual time: frames back to back; while requests are out a frame waits
     // (briefly) for the network rather than racing ahead of it.
     const double step = 1.0 / scene.TargetFrameRate();
-    long frames = options.frames >= 0 ? options.frames : std::lround(options.seconds * scene.TargetFrameRate());
+    long frames = options.frames >= 0 ? options.frames : std::lround(seconds * scene.TargetFrameRate());
     for (long i = 0; i < frames && !app.QuitRequested(); ++i) {
       DeliverInputs(scene, options.inputs);
       if (auto* http = app.HttpClientIfCreated(); http && http->InFlight() > 0) http->WaitForActivity(10);
@@ -328,9 +348,11 @@ int RunProgram(int argc, char** argv) {
     // The wall clock: timers, retry delays and banners take the time they say.
     engine::FramePacer pacer(scene.TargetFrameRate());
     for (long i = 0; !app.QuitRequested(); ++i) {
-      if (options.frames >= 0 ? i >= options.frames : pacer.Elapsed() >= options.seconds) break;
+      if (options.frames >= 0 ? i >= options.frames : pacer.Elapsed() >= seconds) break;
+      if (window) window->PumpEvents();
       DeliverInputs(scene, options.inputs);
       scene.Tick(pacer.NextStep());
+      if (window) window->Present();
       pacer.WaitForNextFrame(app.HttpClientIfCreated());
     }
   }

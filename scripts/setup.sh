@@ -25,6 +25,7 @@ packages=(
   libcairo2-dev
   libpango1.0-dev
   fonts-dejavu-core
+  libsdl2-dev
 )
 
 missing=()

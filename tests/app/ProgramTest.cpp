@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -97,6 +98,31 @@ TEST(Program, ScriptedInputsReachTheScreensThroughTheHitTest) {
   EXPECT_EQ(count("@@@ dialog answer 1"), 1u) << run.output;
   EXPECT_NE(run.output.find("fenkaria: quit requested"), std::string::npos) << run.output;
   EXPECT_EQ(run.output.find("/Nowhere"), std::string::npos) << run.output; // the app had quit before 2.5 s
+}
+
+// The window under SDL's offscreen driver: the run's frames keep the wall clock's pace though --fast asks for
+// virtual time, and a scripted back key still reaches the screens. Without a video device the run is an error.
+TEST(Program, AWindowRunsItsFramesOnTheWallClock) {
+  test::TempDir dir;
+  ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  // SDL's own drawing, without the system's GL driver (which keeps memory past exit).
+  ::setenv("SDL_RENDER_DRIVER", "software", 1);
+  ::setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+  const auto started = std::chrono::steady_clock::now();
+  ProgramRun run = Fenkaria("--window --fast --frames 30 --at 0.2:back --data-dir " + dir.Path().string() +
+                            " --server http://127.0.0.1:9");
+  const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_GE(took, 0.45) << "30 frames at 60 a second";
+  EXPECT_NE(run.output.find("window: frames on the wall clock, not --fast"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("@@@ dialog \""), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("fenkaria: stopped"), std::string::npos) << run.output;
+
+  ::setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+  run = Fenkaria("--window --frames 3 --data-dir " + dir.Path().string() + " --server http://127.0.0.1:9");
+  for (const char* name : {"SDL_VIDEODRIVER", "SDL_RENDER_DRIVER", "SDL_FRAMEBUFFER_ACCELERATION"}) ::unsetenv(name);
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_NE(run.output.find("error window: no video"), std::string::npos) << run.output;
 }
 
 // Pictures of the screen at chosen moments: the exit question over the boot, a file that cannot be written, and
