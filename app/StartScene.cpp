@@ -22,6 +22,7 @@
 #include "social/MessageScreen.h"
 #include "social/ProfileScreen.h"
 #include "social/ProfileVisitCanvas.h"
+#include "story/StopWatch.h"
 #include "ui/BackStackManager.h"
 #include "ui/BottomBarMenu.h"
 #include "ui/InappMessageCanvas.h"
@@ -46,6 +47,7 @@ void ComposeStartScene(engine::Scene& scene) {
   scene.CreateObject("GameManager").AddComponent<GameManager>();
   scene.CreateObject("ClientServerManager").AddComponent<ClientServerManager>();
   scene.CreateObject("ImageShareManager").AddComponent<ImageShareManager>();
+  scene.CreateObject("StopWatch").AddComponent<StopWatch>();
 
   // The navigation service's transition blocker: above every screen, off until a transition runs.
   BackStackManager::CreateBlocker(scene);

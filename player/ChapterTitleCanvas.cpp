@@ -4,6 +4,7 @@
 
 #include "engine/Log.h"
 #include "story/GameDataWrapper.h"
+#include "story/StopWatch.h"
 
 namespace fk {
 
@@ -35,6 +36,11 @@ void ChapterTitleCanvas::OnScreenInit(const std::vector<std::string>& parameters
       },
       [] { OnChapterReady.Raise(); }, nullptr,
       [](int) { engine::Log::Info("@@@ chapter title: the chapter cannot be loaded (offline)"); }, true, false);
+}
+
+void ChapterTitleCanvas::OnScreenClose() {
+  CustomCanvasSceneObject::OnScreenClose();
+  StopWatch::Stop(StopWatchReason::LOADING_CANCELED);
 }
 
 } // namespace fk

@@ -18,6 +18,7 @@ public:
 
   // [0] the story id, [1] the title shown, [2] the chapter id (empty: 0), [3] not read, [4] the option (empty: "").
   void OnScreenInit(const std::vector<std::string>& parameters) override;
+  void OnScreenClose() override;
 };
 
 } // namespace fk

@@ -19,6 +19,7 @@
 #include "story/AbsGamePlayScreen.h"
 #include "story/GameUpdateData.h"
 #include "story/ReadStoryInt.h"
+#include "story/StopWatch.h"
 #include "story/StoryScreens.h"
 #include "ui/LoadingPanel.h"
 
@@ -208,6 +209,7 @@ void GameDataWrapper::StartChapter(int chapterId, ChapterInitCallback onChapterI
   load->ignoreIfSameChapter = ignoreIfSameChapter;
   onDataLoadedAction = std::move(onDataLoaded);
   onDataProgress = std::move(onProgress);
+  StopWatch::Start(inGameState);
   Send(std::move(uri), std::move(load));
 }
 
@@ -298,6 +300,7 @@ void GameDataWrapper::Accept(const std::shared_ptr<Load>& load, const std::strin
       load->onChapterInitDataLoaded(ChapterInitInfo(infos.id, chapter.id, chapter.slug, infos.title), price);
     if (!IsCurrent(*load, "StartChapter")) return; // the caller started another chapter meanwhile
 
+    StopWatch::AddEvent("chapter received");
     StartAssetPhase(load);
 
     GameData* data = Data();
@@ -354,6 +357,7 @@ void GameDataWrapper::OnAssetsFinished(const std::shared_ptr<Load>& load, bool s
     }
     return;
   }
+  StopWatch::AddEvent(success ? "assets loaded" : "assets failed");
   if (GameData* data = Data()) {
     data->gameDataLocal.AddGameAssets(currentGameId, "title..", chapterAssetsList);
     data->gameDataLocal.Save();
@@ -401,6 +405,7 @@ void GameDataWrapper::FirstStep(const std::shared_ptr<Load>& load) {
     GamePlayScreenState first;
     sceneParser.Parse(gameplayObj, inGameState, first);
     startGameState = std::move(first);
+    StopWatch::Stop(StopWatchReason::GAME_STARTED);
   } catch (const std::exception& e) {
     // The load ends here rather than leave the caller waiting for good.
     ErrorReporting::SendSoftErrorInfo("StartChapter", ErrorReporting::BuildSoftError_ExceptionInfo(e) +

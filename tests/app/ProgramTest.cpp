@@ -276,7 +276,9 @@ TEST(Program, AnEndSaveReplyThatDoesNotCompleteTheChapterSavesOnce) {
     for (const auto& r : server.RequestsTo(save)) ends += r.method == "PUT";
     EXPECT_EQ(ends, 1u) << run.output;
     EXPECT_EQ(run.output.find("end saved: completed yes"), std::string::npos) << run.output;
-    if (c.says) EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+    if (c.says) {
+      EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+    }
     EXPECT_EQ(std::filesystem::exists(dir.Path() / "res2" / "localsavegame"), c.localSaveKept) << run.output;
   }
 }

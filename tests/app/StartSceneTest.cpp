@@ -15,6 +15,7 @@
 #include "engine/ui/Button.h"
 #include "onboarding/SplashCanvas.h"
 #include "social/HomePageCanvas.h"
+#include "story/StopWatch.h"
 #include "support/TempDir.h"
 #include "ui/BackStackManager.h"
 #include "ui/LoadingPanel.h"
@@ -59,6 +60,14 @@ TEST_F(StartSceneTest, CreationClaimsTheInstanceAndAFirstFramePushesTheSplash) {
   EXPECT_EQ(BackStackManager::Instance().PeekScene(), nullptr);
   ASSERT_NE(ImageShareManager::Instance(), nullptr); // the screen-capture share lives in the start scene
   EXPECT_TRUE(ImageShareManager::Instance()->GetObject().Persistent());
+  ASSERT_NE(StopWatch::Instance(), nullptr); // chapter loading times its steps on it
+  EXPECT_TRUE(StopWatch::Instance()->GetObject().Persistent());
+  // A second copy destroys its own object at once and leaves the first in place.
+  StopWatch* first = StopWatch::Instance();
+  engine::Object& second = scene.CreateObject("StopWatch");
+  second.AddComponent<StopWatch>();
+  EXPECT_EQ(StopWatch::Instance(), first);
+  EXPECT_FALSE(second.IsAlive());
 
   scene.Tick(1.0 / 60);
   EXPECT_EQ(BackStackManager::Instance().PeekScene(), SplashCanvas::Instance());

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "core/ActionEvents.h"
 #include "core/GameManager.h"
+#include "economy/CurrencyView.h"
 #include "economy/DressUpScreen.h"
 #include "economy/StoreModalCanvas.h"
 #include "economy/StoreScreen.h"
@@ -12,6 +14,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/ui/InputBlocker.h"
+#include "engine/ui/Text.h"
 #include "support/TempDir.h"
 #include "ui/BackStackManager.h"
 #include "ui/CustomCanvasSceneObject.h"
@@ -244,4 +247,42 @@ TEST_F(StoreServicesTest, AnAffordableOrFreeItemGoesStraightToItsPurchase) {
   EXPECT_TRUE(log.Contains("confirmation is not built yet, item 40"));
   EXPECT_FALSE(ModalOpen());
   EXPECT_EQ(BackStackManager::Instance().PeekScene(), home);
+}
+
+TEST_F(StoreServicesTest, TheCurrencyCounterFollowsTheSignedInBalance) {
+  const std::size_t listenersBefore = ActionEvents::OnCurrencyAmountUpdated.Count();
+  engine::Object& widget = scene.CreateObject("CurrencyView");
+  auto& label = widget.AddComponent<engine::ui::Text>();
+  label.text = "-";
+  auto& view = widget.AddComponent<CurrencyView>();
+  view.txtCurrencyBonus = &label;
+
+  ActionEvents::CurrencyAmountUpdated();
+  EXPECT_EQ(label.text, "-"); // before sign-in the label is left as it is
+
+  Cache({}, {}, 42);
+  ActionEvents::CurrencyAmountUpdated();
+  EXPECT_EQ(label.text, "42");
+
+  widget.SetActive(false);
+  root->gameData->User->HardCurrency = 7;
+  EXPECT_EQ(label.text, "42");
+  widget.SetActive(true); // enabling refreshes
+  EXPECT_EQ(label.text, "7");
+
+  scene.Destroy(widget);
+  scene.RunFrames(1);
+  ActionEvents::CurrencyAmountUpdated(); // a destroyed counter no longer listens
+  EXPECT_EQ(ActionEvents::OnCurrencyAmountUpdated.Count(), listenersBefore);
+}
+
+TEST_F(StoreServicesTest, TheCurrencyCounterOpensTheBankOnce) {
+  auto& view = scene.CreateObject("CurrencyView").AddComponent<CurrencyView>();
+  view.OnClickEvent();
+  scene.RunFor(1);
+  EXPECT_EQ(BackStackManager::Instance().PeekScene(), bank);
+  EXPECT_EQ(BackStackManager::Instance().Count(), 2u);
+  view.OnClickEvent(); // already on the bank
+  scene.RunFor(1);
+  EXPECT_EQ(BackStackManager::Instance().Count(), 2u);
 }

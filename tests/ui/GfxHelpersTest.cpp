@@ -16,6 +16,7 @@
 #include "engine/ui/Image.h"
 #include "ui/BlurTextureGen.h"
 #include "ui/GfxHelper.h"
+#include "ui/ImageSpriteDynamicLoader.h"
 #include "ui/TakeScreenshot.h"
 
 using namespace fk;
@@ -71,6 +72,32 @@ TEST(GfxHelper, ReleasingASpriteByNameOrPointer) {
   GfxHelper::DestroySprite(none);
   EXPECT_FALSE(sprite);
   EXPECT_EQ(texture.use_count(), 1); // nothing holds the picture any more
+}
+
+TEST(ImageSpriteDynamicLoader, ThePictureIsHeldOnlyWhileTheObjectIsEnabled) {
+  RecordedResources resources;
+  engine::gfx::SpriteResources::Scoped installed(resources);
+  engine::Scene scene;
+  engine::Object& object = scene.CreateObject("Cover");
+  auto& image = object.AddComponent<engine::ui::Image>();
+  image.sprite = "Menu/placeholder"; // what the scene left on the image is let go of at once
+  object.AddComponent<ImageSpriteDynamicLoader>("Home/cover");
+  using Calls = std::vector<std::string>;
+  EXPECT_EQ(resources.calls, (Calls{"Unload Menu/placeholder", "UnloadUnused"}));
+  EXPECT_EQ(image.sprite, "Home/cover");
+
+  resources.calls.clear();
+  object.SetActive(false);
+  EXPECT_EQ(image.sprite, "");
+  EXPECT_EQ(resources.calls, (Calls{"Unload Home/cover", "UnloadUnused"}));
+  object.SetActive(true);
+  EXPECT_EQ(image.sprite, "Home/cover");
+
+  // Without an image on the object there is nothing to hold or release.
+  engine::Object& bare = scene.CreateObject("Bare");
+  bare.AddComponent<ImageSpriteDynamicLoader>("Home/cover");
+  bare.SetActive(false);
+  EXPECT_EQ(resources.calls, (Calls{"Unload Home/cover", "UnloadUnused"}));
 }
 
 TEST(BlurTextureGen, DefaultsGiveAHalfSizeBlurAndFailuresGiveNothing) {
