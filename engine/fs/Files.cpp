@@ -119,7 +119,7 @@ bool WriteFileAtomic(const stdfs::path& path, std::string_view bytes) {
   return WriteFileAtomic(path, bytes, error);
 }
 
-bool WriteFileAtomic(const stdfs::path& path, std::string_view bytes, int& error) {
+bool WriteFileAtomic(const stdfs::path& path, std::string_view bytes, int& error, FileAccess access) {
   static std::atomic<unsigned long> counter{0};
   error = 0;
   try {
@@ -141,8 +141,8 @@ bool WriteFileAtomic(const stdfs::path& path, std::string_view bytes, int& error
 
     stdfs::path temp = path;
     temp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
-    // App data is the user's own: not readable by others.
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const int fd =
+        ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, access == FileAccess::Private ? 0600 : 0666);
     if (fd < 0) {
       error = errno;
       Fail("cannot create a temp file for", path, ErrnoText(error));

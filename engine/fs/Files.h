@@ -31,9 +31,15 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path);
 // renames it over the target and syncs the folder. Missing parent folders are
 // created. On failure the temp file is removed and the old file is untouched.
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes);
+// Who may read a written file: app data is the user's own (0600); a file the
+// person asked for, such as a picture of the screen, is made as any other
+// (0666 less the umask).
+enum class FileAccess { Private, Shared };
+
 // The same; on failure `error` receives the errno of the step that failed (0 on
 // success), so a caller can tell a full disk from other failures.
-bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, int& error);
+bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, int& error,
+                     FileAccess access = FileAccess::Private);
 
 // Removes, under `folder`, the temp files WriteFileAtomic left when its process
 // was killed between creating and renaming one ("<name>.tmp-<pid>-<n>" of a

@@ -365,7 +365,7 @@ gfx::Texture Renderer::Frame() const { return gfx::CaptureFrame(Pixels()).value_
 bool Renderer::WritePng(const std::filesystem::path& path, std::string* error) const {
   std::optional<std::string> png = gfx::EncodePng(Frame());
   int code = 0;
-  if (png && fs::WriteFileAtomic(path, *png, code)) return true;
+  if (png && fs::WriteFileAtomic(path, *png, code, fs::FileAccess::Shared)) return true;
   if (error) *error = png ? std::error_code(code, std::generic_category()).message() : "the picture did not encode";
   return false;
 }

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/gfx/Blur.h"
 
@@ -127,6 +129,69 @@ TEST(Blur, EdgesAreClampedAndLaterIterationsSpreadFurther) {
   const std::optional<Texture> twice = Blur(Spot(41, 20, 20), {0, 1, 2});
   EXPECT_EQ(once->At(20 + 4, 20) >> 24, 0u);
   EXPECT_GT(twice->At(20 + 6, 20) >> 24, 0u);
+}
+
+// The blur as its definition reads: every tap sampled bilinearly from a copy
+// of the whole plane, edges clamped, vertical then horizontal, per iteration.
+std::vector<double> ReferenceBlur(std::vector<double> plane, int width, int height, float base, int iterations) {
+  auto sample = [&](const std::vector<double>& from, double x, double y, int c) {
+    auto at = [&](int px, int py) {
+      px = std::clamp(px, 0, width - 1);
+      py = std::clamp(py, 0, height - 1);
+      return from[(static_cast<std::size_t>(py) * width + px) * 4 + c];
+    };
+    const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+    const double fx = x - x0, fy = y - y0;
+    return (at(x0, y0) * (1 - fx) + at(x0 + 1, y0) * fx) * (1 - fy) +
+           (at(x0, y0 + 1) * (1 - fx) + at(x0 + 1, y0 + 1) * fx) * fy;
+  };
+  for (int i = 0; i < iterations; ++i) {
+    const double spread = base + i;
+    for (int pass = 0; pass < 2; ++pass) {
+      std::vector<double> next(plane.size());
+      for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+          for (int c = 0; c < 4; ++c) {
+            double sum = 0;
+            for (int k = -3; k <= 3; ++k)
+              sum += kWeights[k + 3] *
+                     (pass == 0 ? sample(plane, x, y + k * spread, c) : sample(plane, x + k * spread, y, c));
+            next[(static_cast<std::size_t>(y) * width + x) * 4 + c] = sum;
+          }
+      plane = std::move(next);
+    }
+  }
+  return plane;
+}
+
+TEST(Blur, MatchesItsDefinitionOnAnUnevenPicture) {
+  struct Case {
+    const char* name;
+    int width, height;
+    float blurSize;
+    int iterations;
+  } cases[] = {
+      {"the default spreads", 23, 17, 1.5f, 2},
+      {"taps far beyond the edges", 9, 5, 4.0f, 2},
+      {"one row", 12, 1, 1.5f, 2},
+      {"one column", 1, 12, 2.5f, 1},
+      {"three cycles", 16, 16, 0.7f, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Texture source(c.width, c.height);
+    std::vector<double> plane;
+    std::uint32_t seed = 12345;
+    for (std::uint8_t& value : source.pixels) {
+      seed = seed * 1103515245u + 12345u;
+      value = static_cast<std::uint8_t>(seed >> 24);
+      plane.push_back(value);
+    }
+    const std::optional<Texture> out = Blur(source, {0, c.blurSize, c.iterations});
+    ASSERT_TRUE(out);
+    const std::vector<double> expected = ReferenceBlur(plane, c.width, c.height, c.blurSize, c.iterations);
+    for (std::size_t i = 0; i < expected.size(); ++i) ASSERT_NEAR(out->pixels[i], expected[i], 1.0) << "value " << i;
+  }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -87,6 +88,16 @@ TEST_F(FilesTest, AtomicWriteCreatesParentsAndReplacesContent) {
   // App data is private to the user.
   EXPECT_EQ(stdfs::status(file).permissions() & (stdfs::perms::group_all | stdfs::perms::others_all),
             stdfs::perms::none);
+
+  // A file the person asked for is made as any other: 0666 less the umask.
+  const mode_t mask = ::umask(022);
+  const stdfs::path shared = tmp.Path() / "picture.png";
+  int error = 0;
+  ASSERT_TRUE(WriteFileAtomic(shared, "png", error, FileAccess::Shared));
+  ::umask(mask);
+  EXPECT_EQ(stdfs::status(shared).permissions() & stdfs::perms::all,
+            stdfs::perms::owner_read | stdfs::perms::owner_write | stdfs::perms::group_read |
+                stdfs::perms::others_read);
 }
 
 TEST_F(FilesTest, AtomicWriteReplacesASymlinkRatherThanItsTarget) {
