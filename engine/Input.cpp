@@ -18,14 +18,8 @@ constexpr const char* kObjectName = "_Input";
 }
 
 Input& Input::For(Scene& scene) {
-  for (std::size_t i = 0; i < scene.RootCount(); ++i) {
-    Object* root = scene.Root(i);
-    if (root->IsAlive() && root->Name() == kObjectName)
-      if (auto* input = root->GetComponent<Input>()) return *input;
-  }
-  Object& object = scene.CreateObject(kObjectName);
-  object.DontDestroyOnLoad();
-  return object.AddComponent<Input>();
+  if (auto* input = scene.FindService<Input>(kObjectName)) return *input;
+  return scene.CreateServiceObject(kObjectName).AddComponent<Input>();
 }
 
 void Input::Awake() {

@@ -56,6 +56,20 @@ public:
   Object* Find(std::string_view path) const;
   // Destroys every root object not marked to survive scene loads.
   void UnloadScene();
+  // The scene's own services (input, tweens, the renderer) each live as
+  // component T on a persistent root object of their name: the live one, if any.
+  template <class T> T* FindService(std::string_view rootName) const {
+    for (const auto& root : roots_)
+      if (root->IsAlive() && root->Name() == rootName)
+        if (auto* service = root->GetComponent<T>()) return service;
+    return nullptr;
+  }
+  // A new persistent root object for such a service.
+  Object& CreateServiceObject(std::string name) {
+    Object& object = CreateObject(std::move(name));
+    object.DontDestroyOnLoad();
+    return object;
+  }
 
   // Time and frames.
   const Clock& GetClock() const { return clock_; }

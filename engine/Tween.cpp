@@ -411,20 +411,11 @@ public:
     for (auto& core : active_) core->finished = true;
   }
 
-  static TweenRunner* Find(Scene& scene) {
-    for (std::size_t i = 0; i < scene.RootCount(); ++i) {
-      Object* root = scene.Root(i);
-      if (root && root->IsAlive() && root->Name() == kRunnerName)
-        if (auto* runner = root->GetComponent<TweenRunner>()) return runner;
-    }
-    return nullptr;
-  }
+  static TweenRunner* Find(Scene& scene) { return scene.FindService<TweenRunner>(kRunnerName); }
 
   static TweenRunner& Get(Scene& scene) {
     if (auto* runner = Find(scene)) return *runner;
-    Object& object = scene.CreateObject(kRunnerName);
-    object.DontDestroyOnLoad();
-    auto& runner = object.AddComponent<TweenRunner>();
+    auto& runner = scene.CreateServiceObject(kRunnerName).AddComponent<TweenRunner>();
     runner.hook_ = scene.AddFrameHook(FramePhase::Tweens, [ref = Ref<TweenRunner>(&runner)] {
       if (auto* r = ref.Get()) r->Step();
     });

@@ -92,15 +92,9 @@ Renderer::~Renderer() {
 }
 
 Renderer& Renderer::For(Scene& scene) {
-  for (std::size_t i = 0; i < scene.RootCount(); ++i) {
-    Object* root = scene.Root(i);
-    if (root->IsAlive() && root->Name() == kObjectName)
-      if (auto* renderer = root->GetComponent<Renderer>()) return *renderer;
-  }
-  Object& object = scene.CreateObject(kObjectName);
-  object.DontDestroyOnLoad();
+  if (auto* renderer = scene.FindService<Renderer>(kObjectName)) return *renderer;
   Device& device = App::Get().GetDevice();
-  return object.AddComponent<Renderer>(device.ScreenWidth(), device.ScreenHeight());
+  return scene.CreateServiceObject(kObjectName).AddComponent<Renderer>(device.ScreenWidth(), device.ScreenHeight());
 }
 
 void Renderer::Describe(const ui::Graphic& graphic, DrawItem& item) {
