@@ -205,4 +205,18 @@ void Config::SetServerUrl(std::string url) {
   (*jsonDict)["apiUrlReporting"] = base;
 }
 
+Config::ScopedOverride::ScopedOverride(std::string key, std::string value) : key_(std::move(key)) {
+  InitJsonDict();
+  auto it = jsonDict->find(key_);
+  if (it != jsonDict->end()) old_ = std::move(it->second);
+  (*jsonDict)[key_] = std::move(value);
+}
+
+Config::ScopedOverride::~ScopedOverride() {
+  if (old_)
+    (*jsonDict)[key_] = std::move(*old_);
+  else
+    jsonDict->erase(key_);
+}
+
 } // namespace fk

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -45,6 +46,20 @@ public:
   // "http://127.0.0.1:8080" becomes "http://127.0.0.1:8080/fenkaria/native/".
   // An empty URL restores the compiled-in values.
   static void SetServerUrl(std::string url);
+
+  // A setting changed for the life of the object, then restored (missing
+  // again when it was missing): tests of the behaviour a setting switches.
+  class ScopedOverride {
+  public:
+    ScopedOverride(std::string key, std::string value);
+    ~ScopedOverride();
+    ScopedOverride(const ScopedOverride&) = delete;
+    ScopedOverride& operator=(const ScopedOverride&) = delete;
+
+  private:
+    std::string key_;
+    std::optional<std::string> old_;
+  };
 };
 
 } // namespace fk

@@ -307,5 +307,16 @@ TEST(ConfigLocaleTest, FloatsIgnoreCommaDecimalLocales) {
   EXPECT_EQ(Config::ParseFloat("0,5"), 0.0f);
 }
 
+TEST(ConfigTest, ScopedOverrideRestoresTheValueOrTheMissingKey) {
+  {
+    Config::ScopedOverride typer("gamePlay-textTyperEnabled", "true");
+    Config::ScopedOverride added("test-onlyKey", "7");
+    EXPECT_TRUE(Config::GetBool("gamePlay-textTyperEnabled"));
+    EXPECT_EQ(Config::GetInt("test-onlyKey"), 7);
+  }
+  EXPECT_EQ(Config::GetString("gamePlay-textTyperEnabled"), "false");
+  EXPECT_EQ(Config::GetString("test-onlyKey"), "");
+}
+
 } // namespace
 } // namespace fk
