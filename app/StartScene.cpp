@@ -15,6 +15,7 @@
 #include "onboarding/SplashCanvas.h"
 #include "onboarding/StartupScreen.h"
 #include "player/ChapterTitleCanvas.h"
+#include "player/GamePlayCanvas.h"
 #include "player/GameSheetListScreen.h"
 #include "social/CommunityScreen.h"
 #include "social/EventsPageCanvas.h"
@@ -68,6 +69,7 @@ void ComposeStartScene(engine::Scene& scene) {
   AddScreen<StoreModalCanvas>(scene, canvas, "StoreModalCanvas");
   AddScreen<DressUpScreen>(scene, canvas, "DressUpScreen");
   AddScreen<ChapterTitleCanvas>(scene, canvas, "ChapterTitleCanvas");
+  AddScreen<GamePlayCanvas>(scene, canvas, "GamePlayCanvas");
   AddScreen<SelectionPopupScreen>(scene, canvas, "SelectionPopupScreen");
   AddScreen<RewardPopup>(scene, canvas, "RewardPopup");
   AddScreen<GameSheetListScreen>(scene, canvas, "GameSheetListScreen");
