@@ -51,6 +51,12 @@ http::HttpClient& App::GetHttpClient() {
 
 void App::SetHttpClient(std::unique_ptr<http::HttpClient> client) { httpClient_ = std::move(client); }
 
+void App::SetPaused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  OnApplicationPause.Raise(paused);
+}
+
 std::chrono::system_clock::time_point App::Now() const {
   return wallClock_ ? wallClock_() : std::chrono::system_clock::now();
 }

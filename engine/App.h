@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/Device.h"
+#include "engine/Event.h"
 
 namespace engine {
 
@@ -24,8 +25,8 @@ struct AppSettings {
   std::filesystem::path packageDir;
 };
 
-// The process's host environment: folders, device, preferences, wall clock and
-// the quit request. One is current at a time; constructing one makes it
+// The process's host environment: folders, device, preferences, wall clock,
+// pausing and the quit request. One is current at a time; constructing one makes it
 // current and destroying it restores the previous one, so a test can scope its
 // own. Scenes come and go under it.
 class App {
@@ -66,6 +67,12 @@ public:
   void Quit() { quitRequested_ = true; }
   bool QuitRequested() const { return quitRequested_; }
 
+  // The application went to the background (true) or came back (false).
+  Event<bool> OnApplicationPause;
+  bool IsPaused() const { return paused_; }
+  // What the host (or a test) reports; only a change raises OnApplicationPause.
+  void SetPaused(bool paused);
+
   // Simulated device of the safe-area layout (0 none, 1 notched phone).
   int safeAreaSimulatedDevice = 0;
 
@@ -79,6 +86,7 @@ private:
   std::unique_ptr<http::HttpClient> httpClient_;
   WallClock wallClock_;
   bool quitRequested_ = false;
+  bool paused_ = false;
   App* previous_ = nullptr;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/Text.h"
 
 #include <unicode/brkiter.h>
+#include <unicode/uchar.h>
 #include <unicode/ustring.h>
 #include <unicode/utext.h>
 
@@ -46,6 +47,24 @@ std::size_t SequenceAt(std::string_view s, std::size_t i, std::size_t& skip) {
     skip = k + 1;
   }
   return length;
+}
+
+// Calls f(code point, its bytes) for each character in order; an ill-formed
+// subsequence comes as U+FFFD with the bytes of U+FFFD.
+template <class F> void ForEachCodePoint(std::string_view s, F&& f) {
+  for (std::size_t i = 0, skip; i < s.size();) {
+    const std::size_t length = SequenceAt(s, i, skip);
+    if (!length) {
+      f(U'\uFFFD', kReplacement);
+      i += skip;
+      continue;
+    }
+    const auto byte = [&](std::size_t k) { return static_cast<char32_t>(static_cast<unsigned char>(s[i + k])); };
+    char32_t c = length == 1 ? byte(0) : byte(0) & (0x7F >> length);
+    for (std::size_t k = 1; k < length; ++k) c = c << 6 | (byte(k) & 0x3F);
+    f(c, s.substr(i, length));
+    i += length;
+  }
 }
 
 // Upper-cases a piece of valid UTF-8 small enough for ICU's 32-bit lengths, appending to out.
@@ -149,5 +168,33 @@ std::size_t LastGraphemeStart(std::string_view utf8) {
   utext_close(text);
   return start;
 }
+
+std::string TrimWhiteSpace(std::string_view utf8) {
+  std::string out;
+  std::size_t end = 0; // just past the last character that is not white space
+  ForEachCodePoint(utf8, [&](char32_t c, std::string_view bytes) {
+    const bool space = u_isUWhiteSpace(static_cast<UChar32>(c));
+    if (space && out.empty()) return;
+    out.append(bytes);
+    if (!space) end = out.size();
+  });
+  out.resize(end);
+  return out;
+}
+
+std::string RemoveCodePoints(std::string_view utf8, const std::function<bool(char32_t)>& drop) {
+  std::string out;
+  out.reserve(utf8.size());
+  ForEachCodePoint(utf8, [&](char32_t c, std::string_view bytes) {
+    if (!drop || !drop(c)) out.append(bytes);
+  });
+  return out;
+}
+
+bool IsOutsideBmp(char32_t c) { return c > 0xFFFF; }
+
+bool IsPrivateUse(char32_t c) { return u_charType(static_cast<UChar32>(c)) == U_PRIVATE_USE_CHAR; }
+
+bool IsUnassigned(char32_t c) { return u_charType(static_cast<UChar32>(c)) == U_UNASSIGNED; }
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -24,5 +25,20 @@ std::string ToUtf8Valid(std::string_view utf8);
 // modifiers and joiners, a letter with its accents) starts, in bytes; 0 for an
 // empty text. Valid UTF-8 expected (ToUtf8Valid first).
 std::size_t LastGraphemeStart(std::string_view utf8);
+
+// The text without the leading and trailing code points of the Unicode
+// White_Space property (U+00A0 and U+3000 among them); inner ones stay.
+// Ill-formed subsequences come back as U+FFFD, as ToUtf8Valid gives them.
+std::string TrimWhiteSpace(std::string_view utf8);
+
+// The text without every code point for which `drop` is true. An ill-formed
+// subsequence is offered to `drop` as U+FFFD and, when kept, comes back as
+// U+FFFD: the result is always valid.
+std::string RemoveCodePoints(std::string_view utf8, const std::function<bool(char32_t)>& drop);
+
+// Classes of code points for such filters (general categories as ICU has them).
+bool IsOutsideBmp(char32_t c); // above U+FFFF: four bytes in UTF-8, two UTF-16 units
+bool IsPrivateUse(char32_t c); // Co
+bool IsUnassigned(char32_t c); // Cn (noncharacters included)
 
 } // namespace engine

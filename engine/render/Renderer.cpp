@@ -72,8 +72,9 @@ bool Renderer::DrawItem::SameAs(const DrawItem& o) const {
          localHeight == o.localHeight && color == o.color && alpha == o.alpha && material == o.material &&
          sprite == o.sprite && texture == o.texture && spriteRect == o.spriteRect &&
          preserveAspect == o.preserveAspect && fillAmount == o.fillAmount && text == o.text && fontSize == o.fontSize &&
-         bold == o.bold && rich == o.rich && wrap == o.wrap && bestFit == o.bestFit && alignment == o.alignment &&
-         verticalOverflow == o.verticalOverflow && minSize == o.minSize && maxSize == o.maxSize;
+         bold == o.bold && italic == o.italic && rich == o.rich && wrap == o.wrap && bestFit == o.bestFit &&
+         alignment == o.alignment && verticalOverflow == o.verticalOverflow && minSize == o.minSize &&
+         maxSize == o.maxSize;
 }
 
 Renderer::Renderer(int width, int height) : width_(std::max(width, 1)), height_(std::max(height, 1)) {
@@ -135,6 +136,7 @@ void Renderer::Describe(const ui::Graphic& graphic, DrawItem& item) {
     item.text = text->text; // keeps its storage: no allocation for a text no longer than before
     item.fontSize = text->fontSize;
     item.bold = text->bold;
+    item.italic = text->italic;
     item.rich = text->rich;
     item.wrap = text->wrap;
     item.bestFit = text->bestFit;
@@ -274,9 +276,10 @@ PangoLayout* Renderer::LayoutFor(const DrawItem& item) {
   Layout& cached = layouts_[text];
   const DrawItem& key = cached.key;
   const bool same = cached.layout && key.text == item.text && key.fontSize == item.fontSize && key.bold == item.bold &&
-                    key.rich == item.rich && key.wrap == item.wrap && key.bestFit == item.bestFit &&
-                    key.minSize == item.minSize && key.maxSize == item.maxSize && key.alignment == item.alignment &&
-                    key.localWidth == item.localWidth && key.localHeight == item.localHeight;
+                    key.italic == item.italic && key.rich == item.rich && key.wrap == item.wrap &&
+                    key.bestFit == item.bestFit && key.minSize == item.minSize && key.maxSize == item.maxSize &&
+                    key.alignment == item.alignment && key.localWidth == item.localWidth &&
+                    key.localHeight == item.localHeight;
   if (!same) {
     if (cached.layout) g_object_unref(cached.layout);
     // The layout is made from the item's copy of the text's fields, not the component.
@@ -284,6 +287,7 @@ PangoLayout* Renderer::LayoutFor(const DrawItem& item) {
     fields.text = item.text;
     fields.fontSize = item.fontSize;
     fields.bold = item.bold;
+    fields.italic = item.italic;
     fields.rich = item.rich;
     fields.wrap = item.wrap;
     fields.bestFit = item.bestFit;

@@ -82,7 +82,7 @@ private:
     float fillAmount = 1;
     std::string text;
     int fontSize = 0;
-    bool bold = false, rich = false, wrap = false, bestFit = false;
+    bool bold = false, italic = false, rich = false, wrap = false, bestFit = false;
     ui::TextAnchor alignment{};
     ui::VerticalWrapMode verticalOverflow{};
     int minSize = 0, maxSize = 0;

@@ -174,11 +174,12 @@ PangoContext* FontContext() {
   return context.get();
 }
 
-PangoLayout* MakeLayout(std::string_view text, int fontSize, bool bold, bool rich, float wrapWidth) {
+PangoLayout* MakeLayout(std::string_view text, int fontSize, bool bold, bool italic, bool rich, float wrapWidth) {
   PangoLayout* layout = pango_layout_new(FontContext());
   PangoFontDescription* font = pango_font_description_new();
   pango_font_description_set_family_static(font, kFontFamily);
   pango_font_description_set_weight(font, bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+  pango_font_description_set_style(font, italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
   pango_font_description_set_absolute_size(font, std::max(fontSize, 1) * PANGO_SCALE);
   pango_layout_set_font_description(layout, font);
   pango_font_description_free(font);
@@ -200,7 +201,7 @@ PangoLayout* MakeLayout(std::string_view text, int fontSize, bool bold, bool ric
 
 PangoLayout* MakeTextLayout(const ui::Text& text, float width, float height, int& fontSize) {
   const float wrapWidth = text.wrap ? std::max(width, 0.0f) : -1;
-  auto make = [&](int size) { return MakeLayout(text.text, size, text.bold, text.rich, wrapWidth); };
+  auto make = [&](int size) { return MakeLayout(text.text, size, text.bold, text.italic, text.rich, wrapWidth); };
   if (!text.bestFit) {
     fontSize = text.fontSize;
     return make(fontSize);

@@ -10,9 +10,9 @@ class Text;
 }
 
 // Text laid out by pango in the program's own fonts: DejaVu Sans and DejaVu
-// Sans Bold from a private font configuration, no hinting, unrounded glyph
-// positions, so widths and pixels are the same on every machine and scale
-// linearly. Sizes are pixels.
+// Sans Bold from a private font configuration (italic is the same faces slanted
+// by a fixed matrix), no hinting, unrounded glyph positions, so widths and
+// pixels are the same on every machine and scale linearly. Sizes are pixels.
 namespace engine::render {
 
 // The one pango context every layout is made in.
@@ -20,7 +20,7 @@ PangoContext* FontContext();
 
 // A layout of the text (the rich-text subset as attributes when rich is set);
 // wrapWidth < 0: lines break only at line breaks. The caller unrefs it.
-PangoLayout* MakeLayout(std::string_view text, int fontSize, bool bold, bool rich, float wrapWidth);
+PangoLayout* MakeLayout(std::string_view text, int fontSize, bool bold, bool italic, bool rich, float wrapWidth);
 
 // The layout a Text shows in a rectangle of that size, best fit applied; fontSize
 // receives the size used. Lines that do not fit are still in it.

@@ -7,24 +7,26 @@
 
 namespace engine::render {
 
-float TextMeasure::LineWidth(std::string_view text, int fontSize, bool bold, bool rich) {
-  PangoLayout* layout = MakeLayout(text, fontSize, bold, rich, -1);
+float TextMeasure::LineWidth(std::string_view text, int fontSize, bool bold, bool rich, bool italic) {
+  PangoLayout* layout = MakeLayout(text, fontSize, bold, italic, rich, -1);
   float width = LayoutWidth(layout);
   g_object_unref(layout);
   return width;
 }
 
-float TextMeasure::HeightAt(std::string_view text, int fontSize, float width, bool bold, bool rich) {
-  PangoLayout* layout = MakeLayout(text, fontSize, bold, rich, width < 0 ? 0 : width);
+float TextMeasure::HeightAt(std::string_view text, int fontSize, float width, bool bold, bool rich, bool italic) {
+  PangoLayout* layout = MakeLayout(text, fontSize, bold, italic, rich, width < 0 ? 0 : width);
   float height = LayoutHeight(layout);
   g_object_unref(layout);
   return height;
 }
 
-float TextMeasure::LineWidth(const ui::Text& text) { return LineWidth(text.text, text.fontSize, text.bold, text.rich); }
+float TextMeasure::LineWidth(const ui::Text& text) {
+  return LineWidth(text.text, text.fontSize, text.bold, text.rich, text.italic);
+}
 
 float TextMeasure::HeightAt(const ui::Text& text, float width) {
-  return HeightAt(text.text, text.fontSize, width, text.bold, text.rich);
+  return HeightAt(text.text, text.fontSize, width, text.bold, text.rich, text.italic);
 }
 
 } // namespace engine::render

@@ -13,11 +13,12 @@ namespace engine::render {
 class TextMeasure {
 public:
   // The width of the text on one line (line breaks still break it: the widest line).
-  static float LineWidth(std::string_view text, int fontSize, bool bold = false, bool rich = true);
+  static float LineWidth(std::string_view text, int fontSize, bool bold = false, bool rich = true, bool italic = false);
   // The height of the text wrapped at `width`.
-  static float HeightAt(std::string_view text, int fontSize, float width, bool bold = false, bool rich = true);
+  static float HeightAt(std::string_view text, int fontSize, float width, bool bold = false, bool rich = true,
+                        bool italic = false);
 
-  // The same for a label with its own size, weight and rich flag.
+  // The same for a label with its own size, weight, slant and rich flag.
   static float LineWidth(const ui::Text& text);
   static float HeightAt(const ui::Text& text, float width);
 };

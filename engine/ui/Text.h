@@ -29,6 +29,7 @@ public:
   std::string text;
   int fontSize = 14; // pixels
   bool bold = false;
+  bool italic = false; // the whole text slanted, as <i> slants a part
   bool rich = true;
   TextAnchor alignment = TextAnchor::UpperLeft;
   bool wrap = true; // lines break at the rectangle's width; false: one line per line of text

@@ -18,7 +18,12 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 #include "support/TempDir.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -27,6 +32,13 @@
 #if __has_feature(address_sanitizer)
 #define FK_ASAN 1
 #endif
+#endif
+
+#ifdef FK_ASAN
+#define FK_SKIP_UNDER_ASAN()                                                                                           \
+  GTEST_SKIP() << "AddressSanitizer replaces operator new itself, so this binary does not count allocations"
+#else
+#define FK_SKIP_UNDER_ASAN() static_cast<void>(0)
 #endif
 
 namespace {
@@ -121,6 +133,14 @@ Routine EveryFrame(int& frames) {
   }
 }
 
+// An app and a scene with a root canvas.
+struct CanvasScene {
+  CanvasScene() { canvas.AddComponent<ui::Canvas>(); }
+  App app;
+  Scene scene;
+  Object& canvas = scene.CreateObject("Canvas");
+};
+
 // Heap allocations made by `frames` frames of the scene.
 long long AllocationsOver(Scene& scene, int frames) {
   g_allocations = 0;
@@ -134,9 +154,7 @@ long long AllocationsOver(Scene& scene, int frames) {
 
 // The counter itself: a zero below means nothing was allocated, not nothing was seen.
 TEST(IdleFrameAllocation, CountingSeesPlainAndAlignedAllocations) {
-#ifdef FK_ASAN
-  GTEST_SKIP() << "AddressSanitizer replaces operator new itself, so this binary does not count allocations";
-#endif
+  FK_SKIP_UNDER_ASAN();
   struct alignas(64) Wide {
     char bytes[64];
   };
@@ -153,9 +171,7 @@ TEST(IdleFrameAllocation, CountingSeesPlainAndAlignedAllocations) {
 }
 
 TEST(IdleFrameAllocation, AnIdleFrameAllocatesNothing) {
-#ifdef FK_ASAN
-  GTEST_SKIP() << "AddressSanitizer replaces operator new itself, so this binary does not count allocations";
-#endif
+  FK_SKIP_UNDER_ASAN();
   for (int componentCount : {0, 50, 500}) {
     SCOPED_TRACE(std::to_string(componentCount) + " components");
     test::TempDir tmp;
@@ -226,13 +242,10 @@ TEST(IdleFrameAllocation, AnIdleFrameAllocatesNothing) {
 // A drawn screen that does not change: each frame compares what it would draw
 // with the last one and draws nothing, allocating nothing.
 TEST(IdleFrameAllocation, AnUnchangedFrameDrawsAndAllocatesNothing) {
-#ifdef FK_ASAN
-  GTEST_SKIP() << "AddressSanitizer replaces operator new itself, so this binary does not count allocations";
-#endif
-  App app;
-  Scene scene;
-  Object& canvas = scene.CreateObject("Canvas");
-  canvas.AddComponent<ui::Canvas>();
+  FK_SKIP_UNDER_ASAN();
+  CanvasScene screen;
+  Scene& scene = screen.scene;
+  Object& canvas = screen.canvas;
   Object& overlay = scene.CreateObject("Overlay");
   overlay.AddComponent<ui::Canvas>().sortingOrder = 5;
   overlay.AddComponent<ui::CanvasGroup>().alpha = 0.8f;
@@ -259,4 +272,42 @@ TEST(IdleFrameAllocation, AnUnchangedFrameDrawsAndAllocatesNothing) {
   EXPECT_EQ(g_allocations.load(), 0) << g_allocations.load() / 100.0 << " allocations per frame";
   EXPECT_EQ(redrawn, 0);
   EXPECT_EQ(renderer.RedrawCount(), 1u);
+}
+
+// Laid-out lists only compare on a frame where nothing changed; the other widgets have no frame work.
+TEST(IdleFrameAllocation, AnUnchangedLayoutAllocatesNothing) {
+  FK_SKIP_UNDER_ASAN();
+  CanvasScene screen;
+  Scene& scene = screen.scene;
+  Object& canvas = screen.canvas;
+  Object& view = scene.CreateObject("Scroll", &canvas);
+  auto& scroll = view.AddComponent<ui::ScrollRect>();
+  Object& list = scene.CreateObject("List", &view);
+  auto& layout = list.AddComponent<ui::VerticalLayoutGroup>();
+  layout.spacing = 4;
+  scroll.content = &ui::RectTransform::Of(list);
+  std::vector<ui::RectTransform*> rows;
+  for (int i = 0; i < 40; ++i) {
+    Object& row = scene.CreateObject("Row" + std::to_string(i), &list);
+    rows.push_back(&ui::RectTransform::Of(row));
+    rows.back()->sizeDelta = {100, 20.0f + i % 3};
+    if (i % 5 == 0) row.AddComponent<ui::VerticalLayoutGroup>(); // a nested group, empty
+    if (i % 7 == 0) row.SetActive(false);
+  }
+  Object& field = scene.CreateObject("Field", &canvas);
+  auto& input = field.AddComponent<ui::InputField>();
+  input.textComponent = &scene.CreateObject("Text", &field).AddComponent<ui::Text>();
+  input.SetText("typed");
+  scene.CreateObject("Slider", &canvas).AddComponent<ui::Slider>().SetValue(0.5f);
+
+  scene.RunFrames(5); // warm-up: first Starts, the first layout
+  scroll.SetVerticalNormalizedPosition(0);
+  const float height = ui::RectTransform::Of(list).Height();
+  EXPECT_EQ(AllocationsOver(scene, 100), 0);
+  EXPECT_FLOAT_EQ(ui::RectTransform::Of(list).Height(), height);
+
+  // Still laid out on demand: a change shows in the next frame.
+  rows[1]->sizeDelta.y += 30;
+  scene.Tick(1.0 / 60);
+  EXPECT_FLOAT_EQ(ui::RectTransform::Of(list).Height(), height + 30);
 }

@@ -198,6 +198,7 @@ TEST(Render, EachKindOfChangeRedrawsAndNothingElseDoes) {
       {"alpha", [](Screen& s, Image&, Text&) { s.canvas.AddComponent<CanvasGroup>().alpha = 0.5f; }},
       {"text", [](Screen&, Image&, Text& text) { text.text = "Hallo"; }},
       {"font size", [](Screen&, Image&, Text& text) { text.fontSize = 15; }},
+      {"italic", [](Screen&, Image&, Text& text) { text.italic = true; }},
       {"alignment", [](Screen&, Image&, Text& text) { text.alignment = TextAnchor::LowerRight; }},
       {"picture", [](Screen&, Image& image, Text&) { image.loadedSprite = Quarters(16, 8); }},
       {"material", [](Screen&, Image& image, Text&) { image.material = Material::GrayScale; }},
@@ -321,6 +322,53 @@ TEST(TextMeasure, WidthsAndHeightsOfTheBundledFonts) {
   label.bold = true;
   EXPECT_FLOAT_EQ(TextMeasure::LineWidth(label), TextMeasure::LineWidth("Hello", 20, true));
   EXPECT_FLOAT_EQ(TextMeasure::HeightAt(label, 1000), line);
+}
+
+} // namespace
+
+namespace {
+
+// Where the ink of a frame's rows from `top` to `bottom` (exclusive) lies across: the mean x of its lit pixels.
+float InkCentre(const gfx::Texture& frame, int top, int bottom) {
+  double sum = 0, count = 0;
+  for (int y = top; y < bottom; ++y)
+    for (int x = 0; x < frame.width; ++x) {
+      const double level = (frame.At(x, y) >> 24) / 255.0;
+      sum += x * level;
+      count += level;
+    }
+  return count > 0 ? static_cast<float>(sum / count) : -1;
+}
+
+// A label in italics is the regular face slanted: its strokes lean right, and it
+// draws and measures as the same text in <i> tags does.
+TEST(Render, ItalicLabelsAreSlantedAndMeasuredAsDrawn) {
+  const auto draw = [](const std::string& text, bool italic) {
+    Screen s;
+    Text& label = s.AddText("Label", text, 16, 16, 96, 96, 64);
+    label.italic = italic;
+    return s.Draw().Frame();
+  };
+  const gfx::Texture upright = draw("ll", false), italic = draw("ll", true);
+  ASSERT_NE(upright.pixels, italic.pixels);
+  // Two strips of the strokes, an upper and a lower one (frame rows from the top; the label's top is at row 16).
+  const auto lean = [&](const gfx::Texture& frame) { return InkCentre(frame, 34, 44) - InkCentre(frame, 64, 74); };
+  EXPECT_NEAR(lean(upright), 0, 0.5f);
+  EXPECT_GT(lean(italic), 4) << "the upper part of the strokes stands to the right";
+  EXPECT_EQ(draw("<i>ll</i>", false).pixels, italic.pixels);
+  EXPECT_EQ(draw("ll", true).pixels, italic.pixels) << "the slant is the same every time";
+
+  Text label;
+  label.text = "Slanted text";
+  label.fontSize = 20;
+  label.italic = true;
+  EXPECT_FLOAT_EQ(TextMeasure::LineWidth(label), TextMeasure::LineWidth("<i>Slanted text</i>", 20));
+  EXPECT_FLOAT_EQ(TextMeasure::LineWidth(label), TextMeasure::LineWidth("Slanted text", 20, false, true, true));
+  // The slant keeps every advance: italic text takes the width, and breaks into the lines, upright text does.
+  EXPECT_FLOAT_EQ(TextMeasure::LineWidth(label), TextMeasure::LineWidth("Slanted text", 20));
+  EXPECT_FLOAT_EQ(TextMeasure::HeightAt(label, 60), TextMeasure::HeightAt("<i>Slanted text</i>", 20, 60));
+  label.bold = true;
+  EXPECT_FLOAT_EQ(TextMeasure::LineWidth(label), TextMeasure::LineWidth("<b><i>Slanted text</i></b>", 20));
 }
 
 } // namespace

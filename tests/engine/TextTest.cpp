@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <unicode/ustring.h>
+#include <unicode/utf16.h>
 
 #include <random>
 #include <string>
@@ -125,6 +126,16 @@ TEST(Text, Utf8ReadingAgreesWithIcu) {
     for (unsigned char b : bytes) hex += std::to_string(b) + " ";
     ASSERT_EQ(Utf16Length(bytes), static_cast<std::size_t>(units)) << hex;
     ASSERT_EQ(ToUtf8Valid(bytes), icuValid) << hex;
+
+    // The code points a filter is offered are ICU's, U+FFFD for each ill-formed subsequence.
+    std::u32string offered, icuCodePoints;
+    EXPECT_EQ(RemoveCodePoints(bytes, [&](char32_t c) { return offered += c, false; }), icuValid) << hex;
+    for (int32_t i = 0; i < units;) {
+      UChar32 c;
+      U16_NEXT(utf16.data(), i, units, c);
+      icuCodePoints += static_cast<char32_t>(c);
+    }
+    ASSERT_EQ(offered, icuCodePoints) << hex;
   }
 }
 
@@ -136,4 +147,76 @@ TEST(Utf8Graphemes, TheLastCharacterStartsWhereAReaderSeesIt) {
   EXPECT_EQ(LastGraphemeStart("ab\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD"), 2u);
   EXPECT_EQ(LastGraphemeStart("ae\xCC\x81"), 1u); // e with a combining acute
   EXPECT_EQ(LastGraphemeStart("a\xC3\xA9"), 1u);  // é as one code point
+}
+
+namespace {
+
+// The filter a name field would run: emoji and other symbols outside the BMP, private use, unassigned.
+std::string WithoutSymbols(std::string_view text) {
+  return RemoveCodePoints(text, [](char32_t c) { return IsOutsideBmp(c) || IsPrivateUse(c) || IsUnassigned(c); });
+}
+
+} // namespace
+
+TEST(Text, CodePointClasses) {
+  struct Case {
+    char32_t c;
+    bool outsideBmp, privateUse, unassigned;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {U'a', false, false, false},
+      {U'\U0001F600', true, false, false},  // an emoji
+      {U'\U0001F1EB', true, false, false},  // a regional indicator (half a flag)
+      {U'\uE000', false, true, false},      // private use
+      {U'\uF8FF', false, true, false},
+      {U'\U000F0000', true, true, false},   // supplementary private use
+      {U'\u0378', false, false, true},      // unassigned
+      {U'\uFDD0', false, false, true},      // a noncharacter
+      {U'\u2702', false, false, false},     // scissors: a dingbat in the BMP
+      {U'\u3000', false, false, false},
+      {U'\uFFFD', false, false, false},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<unsigned>(c.c));
+    EXPECT_EQ(IsOutsideBmp(c.c), c.outsideBmp);
+    EXPECT_EQ(IsPrivateUse(c.c), c.privateUse);
+    EXPECT_EQ(IsUnassigned(c.c), c.unassigned);
+  }
+}
+
+// Trimming and filtering take whole characters away and keep every other one whole.
+TEST(Text, TrimWhiteSpaceAndRemoveCodePoints) {
+  struct Case {
+    const char* label;
+    std::string in, trimmed, withoutSymbols;
+  };
+  const Case cases[] = {
+      {"empty", "", "", ""},
+      {"ASCII spaces and controls", " \t\n a b \r\n", "a b", " \t\n a b \r\n"},
+      {"ideographic and no-break spaces", "\u3000\u00a0name\u00a0\u3000", "name", "\u3000\u00a0name\u00a0\u3000"},
+      {"other White_Space", "\u0085\u2003\u2028x\u2029\u205f", "x", "\u0085\u2003\u2028x\u2029\u205f"},
+      {"inner spaces stay", "\u3000a\u3000 \u00a0b ", "a\u3000 \u00a0b", "\u3000a\u3000 \u00a0b "},
+      {"ill-formed bytes are characters, kept as U+FFFD", " \xff a\xe2\x82 ", kFFFD + " a" + kFFFD,
+       " " + kFFFD + " a" + kFFFD + " "},
+      {"only spaces", " \u3000\u00a0 ", "", " \u3000\u00a0 "},
+      {"zero-width space and BOM are not White_Space", "\u200b x \ufeff", "\u200b x \ufeff", "\u200b x \ufeff"},
+      {"emoji, private use, unassigned", " Hi \U0001F600\uE000\u0378! ", "Hi \U0001F600\uE000\u0378!", " Hi ! "},
+      {"a flag and a skin tone", "\U0001F1EB\U0001F1F7 a \U0001F44D\U0001F3FD",
+       "\U0001F1EB\U0001F1F7 a \U0001F44D\U0001F3FD", " a "},
+      {"a BMP dingbat and a joiner stay", "\u2702 \U0001F468\u200d\U0001F469", "\u2702 \U0001F468\u200d\U0001F469",
+       "\u2702 \u200d"},
+      {"emoji next to the spaces are whole", " \U0001F600\u00e9 ", "\U0001F600\u00e9", " \u00e9 "},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TrimWhiteSpace(c.in), c.trimmed) << c.label;
+    EXPECT_EQ(WithoutSymbols(c.in), c.withoutSymbols) << c.label;
+  }
+  EXPECT_EQ(RemoveCodePoints("a\xff\U0001F600", nullptr), "a" + kFFFD + "\U0001F600") << "no filter: repaired only";
+  EXPECT_EQ(RemoveCodePoints("a\xff"
+                             "b",
+                             [](char32_t c) { return c == U'\uFFFD'; }),
+            "ab")
+      << "a filter may drop what was ill-formed";
 }

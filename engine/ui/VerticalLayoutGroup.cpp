@@ -1,0 +1,84 @@
+#include "engine/ui/VerticalLayoutGroup.h"
+
+#include "engine/Object.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine::ui {
+
+namespace {
+
+// The child's rectangle when it takes part in the layout.
+RectTransform* LaidOut(const Object* child) {
+  if (!child || !child->IsAlive() || !child->ActiveSelf()) return nullptr;
+  return child->GetComponent<RectTransform>();
+}
+
+} // namespace
+
+void VerticalLayoutGroup::OnCreated() { RectTransform::Of(GetObject()); }
+
+bool VerticalLayoutGroup::Changed() const {
+  if (!built_ || Current() != settings_) return true;
+  const Object& object = GetObject();
+  std::size_t row = 0;
+  for (std::size_t i = 0; i < object.ChildCount(); ++i) {
+    const Object* child = object.Child(i);
+    RectTransform* rect = LaidOut(child);
+    if (!rect) continue;
+    if (row == rows_.size() || rows_[row].child.Get() != child || rows_[row].height != rect->Height()) return true;
+    ++row;
+  }
+  return row != rows_.size();
+}
+
+void VerticalLayoutGroup::Update() {
+  if (!Changed()) return;
+  // A group inside groups changes their children's heights: the outermost rebuilds them all, inner ones first.
+  VerticalLayoutGroup* outermost = this;
+  for (Object* parent = GetObject().Parent(); parent; parent = parent->Parent()) {
+    auto* group = parent->GetComponent<VerticalLayoutGroup>();
+    if (!group || !group->IsActiveAndEnabled()) break;
+    outermost = group;
+  }
+  outermost->Rebuild();
+}
+
+void VerticalLayoutGroup::Rebuild() {
+  Object& object = GetObject();
+  rows_.clear();
+  float offset = padding.top;
+  for (std::size_t i = 0; i < object.ChildCount(); ++i) {
+    Object* child = object.Child(i);
+    RectTransform* rect = LaidOut(child);
+    if (!rect) continue;
+    if (auto* inner = child->GetComponent<VerticalLayoutGroup>(); inner && inner->Enabled()) inner->Rebuild();
+    // Read before the anchors move: the size stays what it was.
+    const float height = rect->Height();
+    const float width = rect->Width();
+    if (!rows_.empty()) offset += spacing;
+    rect->pivot.y = 1;
+    rect->anchorMin.y = rect->anchorMax.y = 1;
+    rect->sizeDelta.y = height;
+    rect->anchoredPosition.y = -offset;
+    rect->anchorMin.x = 0;
+    if (childControlWidth) {
+      rect->anchorMax.x = 1;
+      rect->sizeDelta.x = -(padding.left + padding.right);
+      rect->anchoredPosition.x = padding.left - (padding.left + padding.right) * rect->pivot.x;
+    } else {
+      rect->anchorMax.x = 0;
+      rect->sizeDelta.x = width;
+      rect->anchoredPosition.x = padding.left + width * rect->pivot.x;
+    }
+    rows_.push_back({Ref<Object>(child), height});
+    offset += height;
+  }
+  if (controlHeight) {
+    RectTransform& own = RectTransform::Of(object);
+    own.sizeDelta.y += offset + padding.bottom - own.Height();
+  }
+  settings_ = Current();
+  built_ = true;
+}
+
+} // namespace engine::ui
