@@ -9,12 +9,14 @@
 #include "economy/StoreScreen.h"
 #include "engine/Scene.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "onboarding/DebugConsoleCanvas.h"
 #include "onboarding/SettingScreen.h"
 #include "onboarding/SplashCanvas.h"
 #include "onboarding/StartupScreen.h"
 #include "player/ChapterTitleCanvas.h"
+#include "player/ChapterTitleScreen.h"
 #include "player/GamePlayCanvas.h"
 #include "player/GameSheetListScreen.h"
 #include "social/CommunityScreen.h"
@@ -41,6 +43,23 @@ namespace {
 template <class T> void AddScreen(engine::Scene& scene, engine::Object& canvas, const char* name) {
   scene.CreateObject(name, &canvas).AddComponent<T>();
 }
+
+// Below every screen: what shows where a screen leaves the picture open.
+constexpr int kAppBackgroundSortingOrder = -100;
+
+engine::Object& CreateAppBackground(engine::Scene& scene) {
+  engine::Object& background = scene.CreateObject("AppBackgroundCanvas");
+  background.AddComponent<engine::ui::Canvas>().sortingOrder = kAppBackgroundSortingOrder;
+  engine::Object& fill = scene.CreateObject("Background", &background);
+  auto& rect = engine::ui::RectTransform::Of(fill);
+  rect.anchorMin = {0, 0};
+  rect.anchorMax = {1, 1};
+  rect.sizeDelta = {0, 0};
+  auto& image = fill.AddComponent<engine::ui::Image>();
+  image.color = engine::Color::FromBytes(18, 16, 26);
+  image.raycastTarget = false;
+  return background;
+}
 } // namespace
 
 void ComposeStartScene(engine::Scene& scene) {
@@ -53,6 +72,7 @@ void ComposeStartScene(engine::Scene& scene) {
   // The navigation service's transition blocker: above every screen, off until a transition runs.
   BackStackManager::CreateBlocker(scene);
 
+  engine::Object& background = CreateAppBackground(scene);
   engine::Object& canvas = scene.CreateObject("Canvas");
   canvas.AddComponent<engine::ui::Canvas>();
   AddScreen<SplashCanvas>(scene, canvas, "SplashCanvas");
@@ -69,6 +89,7 @@ void ComposeStartScene(engine::Scene& scene) {
   AddScreen<StoreModalCanvas>(scene, canvas, "StoreModalCanvas");
   AddScreen<DressUpScreen>(scene, canvas, "DressUpScreen");
   AddScreen<ChapterTitleCanvas>(scene, canvas, "ChapterTitleCanvas");
+  if (ChapterTitleScreen* title = ChapterTitleScreen::Instance()) title->backgroundCanvas = &background;
   AddScreen<GamePlayCanvas>(scene, canvas, "GamePlayCanvas");
   AddScreen<SelectionPopupScreen>(scene, canvas, "SelectionPopupScreen");
   AddScreen<RewardPopup>(scene, canvas, "RewardPopup");

@@ -4,21 +4,36 @@
 #include <vector>
 
 #include "engine/Event.h"
+#include "engine/Ref.h"
 #include "ui/CustomCanvasSceneObject.h"
 
 namespace fk {
 
-// The chapter title and loading screen: every chapter start goes through it. Its panels, cover picture and the
-// hand-over to the play screens come with the play screens; for now it starts the chapter it is opened for and
-// raises OnChapterReady when the first step can be played.
-class ChapterTitleCanvas : public Screen<ChapterTitleCanvas> {
+class ChapterTitleScreen;
+
+// The chapter title and loading screen: every chapter start goes through it. It shows its title panel
+// (ChapterTitleScreen), which starts the chapter it is opened for and hands it to the play host. The latest screen
+// created holds the instance.
+class ChapterTitleCanvas : public Screen<ChapterTitleCanvas, engine::SingletonRule::LatestWins> {
 public:
-  // Raised when the chapter started here is ready; the play screens take over from there.
+  // Raised when the chapter started here is ready, while the screen still shows.
   static inline engine::Event<> OnChapterReady;
 
-  // [0] the story id, [1] the title shown, [2] the chapter id (empty: 0), [3] not read, [4] the option (empty: "").
+  // Shows or hides the title panel with the screen.
+  void EnableDisableObject(bool b) override;
+  // [0] the story, match or event id, [1] the title shown, [2] the chapter id (empty: 0), [3] not read,
+  // [4] the option: "MATCH", "EVENT", empty or a restart option.
   void OnScreenInit(const std::vector<std::string>& parameters) override;
   void OnScreenClose() override;
+  // Openers call it before they navigate: both story title texts and the cover (an empty URL: black). The game id
+  // and the chapter title are not used.
+  void PreloadCoverImage(const std::string& url, int gameId, const std::string& storyTitle,
+                         const std::string& chapterTitle);
+
+  engine::Ref<ChapterTitleScreen> titleScreen;
+
+protected:
+  void OnCreated() override;
 };
 
 } // namespace fk

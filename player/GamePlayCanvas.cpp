@@ -2,7 +2,7 @@
 
 namespace fk {
 
-void GamePlayCanvas::OnCreated() { CustomCanvasSceneObject::OnCreated(); }
+void GamePlayCanvas::OnCreated() { SceneSingleton::OnCreated(); }
 
 void GamePlayCanvas::OnScreenInit(const std::vector<std::string>& parameters) {
   CustomCanvasSceneObject::OnScreenInit(parameters);

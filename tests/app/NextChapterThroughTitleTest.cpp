@@ -11,6 +11,7 @@
 #include "engine/App.h"
 #include "engine/Scene.h"
 #include "player/ChapterTitleCanvas.h"
+#include "player/GamePlayCanvas.h"
 #include "social/HomePageCanvas.h"
 #include "story/GameDataWrapper.h"
 #include "support/Pump.h"
@@ -61,8 +62,9 @@ TEST(NextChapterThroughTheTitleScreen, TheTitleScreenStartsTheStoryItWasHanded) 
     ready = 0;
     story.AdvanceToNextChapterImmediately(nullptr, story.GetGameMode() == "chat" ? "classic" : "chat");
     test::RunUntilIdle(scene);
-    EXPECT_EQ(BackStackManager::Instance().PeekScene(), ChapterTitleCanvas::Instance()) << c.gameType;
-    EXPECT_EQ(BackStackManager::Instance().Count(), 1u) << c.gameType; // in place of the top screen
+    // The title screen took the top screen's place and, with the chapter in, gave its own to the play host.
+    EXPECT_EQ(BackStackManager::Instance().PeekScene(), GamePlayCanvas::Instance()) << c.gameType;
+    EXPECT_EQ(BackStackManager::Instance().Count(), 1u) << c.gameType;
     EXPECT_EQ(ready, 1) << c.gameType;
     EXPECT_EQ(title.GetGameID(), 40) << c.gameType;
     EXPECT_EQ(title.GetGameType(), c.gameType) << c.gameType;

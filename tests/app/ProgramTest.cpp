@@ -153,7 +153,7 @@ TEST(Program, ScreenshotsShowTheScreenAtTheirTimes) {
   EXPECT_EQ(picture->height, 1920);
   EXPECT_EQ(picture->At(100, 620), 0x2b2d42ffu);  // the dialog's panel
   EXPECT_EQ(picture->At(600, 1150), 0x3a86ffffu); // its yes button
-  EXPECT_EQ(picture->At(540, 100), 0x000000ffu);  // the screen around it, dimmed
+  EXPECT_EQ(picture->At(540, 100), 0x07060affu);  // the app background around it, dimmed
 }
 
 // One picture per state of what is on top, once it has held half a second: the splash, the exit question over it;

@@ -13,7 +13,9 @@
 #include "engine/Prefs.h"
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "onboarding/SplashCanvas.h"
+#include "player/ChapterTitleScreen.h"
 #include "social/HomePageCanvas.h"
 #include "story/StopWatch.h"
 #include "support/TempDir.h"
@@ -74,6 +76,18 @@ TEST_F(StartSceneTest, CreationClaimsTheInstanceAndAFirstFramePushesTheSplash) {
   EXPECT_TRUE(SplashCanvas::Instance()->GetObject().ActiveSelf());
   scene.RunFrames(3);
   EXPECT_EQ(BackStackManager::Instance().Count(), 1u); // pushed once, not every frame
+}
+
+TEST_F(StartSceneTest, TheAppBackgroundLiesBelowEveryScreenAndTheTitlePanelHoldsIt) {
+  engine::Object* background = scene.Find("/AppBackgroundCanvas");
+  ASSERT_NE(background, nullptr);
+  EXPECT_TRUE(background->ActiveSelf());
+  const int order = background->GetComponent<engine::ui::Canvas>()->sortingOrder;
+  for (const char* other :
+       {"/Canvas", "/Canvas/HomePageCanvas", "/Canvas/ChapterTitleCanvas", "/Canvas/GamePlayCanvas"})
+    EXPECT_LT(order, scene.Find(other)->GetComponent<engine::ui::Canvas>()->sortingOrder) << other;
+  ASSERT_NE(ChapterTitleScreen::Instance(), nullptr);
+  EXPECT_EQ(ChapterTitleScreen::Instance()->backgroundCanvas.Get(), background);
 }
 
 TEST_F(StartSceneTest, ShowErrorsListsTheCodesLineByLine) {
