@@ -25,6 +25,8 @@
 #include "engine/http/HttpClient.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
+#include "player/GamePlayCanvas.h"
+#include "player/GamePlayScreen.h"
 #include "ui/BackStackManager.h"
 #include "ui/CustomCanvasSceneObject.h"
 #include "ui/MessageBoxScreen.h"
@@ -50,8 +52,9 @@ constexpr const char* kUsage =
     "  --answers-file F the same, one per line\n"
     "  --screenshot T:FILE  the screen as a PNG at the end of the first frame from game time T\n"
     "                   (repeatable)\n"
-    "  --screenshots DIR    a PNG in DIR for each change of the top screen, its top modal or the\n"
-    "                   message box, 0.5 s after the last change (NNNN-<Screen>.png)\n"
+    "  --screenshots DIR    a PNG in DIR for each change of the top screen, its top modal, the\n"
+    "                   message box or the story step shown, 0.5 s after the last change\n"
+    "                   (NNNN-<Screen>.png)\n"
     "  --window         show the screen in a window and take its clicks and back keys (Escape,\n"
     "                   Backspace); frames on the wall clock, even with --fast\n"
     "  --help           this text\n";
@@ -223,6 +226,7 @@ void WriteScreenshot(engine::Scene& scene, const std::string& file) {
 struct OnTop {
   std::string screen, modal;
   bool messageBox = false;
+  int step = 0; // the play screen's steps: a picture of each
   bool operator==(const OnTop&) const = default;
   // The name of the picture: the topmost of the three.
   const std::string& Name() const {
@@ -240,6 +244,8 @@ OnTop CurrentlyOnTop() {
         if (modal) top.modal = modal->GetObject().Name();
     }
   if (MessageBoxScreen* box = MessageBoxScreen::Instance()) top.messageBox = box->PopupState();
+  if (GamePlayCanvas* host = GamePlayCanvas::Instance(); host && top.screen == host->GetObject().Name())
+    if (GamePlayScreen* play = host->gamePlayScreen.Get()) top.step = play->stepsShown;
   return top;
 }
 
@@ -251,12 +257,17 @@ public:
   void AtEndOfFrame(engine::Scene& scene) {
     OnTop now = CurrentlyOnTop();
     if (!seen_ || now != last_) {
+      // A new story step on the same screen is shown as soon as its bubble has faded in: the player may move on
+      // within the half second.
+      OnTop sameStep = now;
+      sameStep.step = last_.step;
+      settle_ = seen_ && sameStep == last_ ? kStepSettle : kSettle;
       last_ = std::move(now);
       seen_ = true;
       changedAt_ = scene.Time();
       pending_ = !last_.Name().empty();
     }
-    if (pending_ && scene.Time() - changedAt_ >= kSettle - 1e-9) Take(scene);
+    if (pending_ && scene.Time() - changedAt_ >= settle_ - 1e-9) Take(scene);
   }
   // The state the run ends on, when it had no time to settle.
   void AtEnd(engine::Scene& scene) {
@@ -265,6 +276,7 @@ public:
 
 private:
   static constexpr double kSettle = 0.5;
+  static constexpr double kStepSettle = 0.03;
 
   void Take(engine::Scene& scene) {
     pending_ = false;
@@ -277,6 +289,7 @@ private:
   OnTop last_;
   bool seen_ = false, pending_ = false;
   double changedAt_ = 0;
+  double settle_ = kSettle;
   int count_ = 0;
 };
 

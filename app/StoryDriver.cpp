@@ -5,10 +5,19 @@
 
 #include "core/GameManager.h"
 #include "engine/BindToOwner.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "player/ChapterTitleCanvas.h"
+#include "player/ChapterTitleScreen.h"
+#include "player/GamePlayCanvas.h"
+#include "player/GamePlayScreen.h"
+#include "player/RushModePanel.h"
 #include "story/GameDataWrapper.h"
 #include "story/StepTranscript.h"
+#include "story/records/ProgressReplies.h"
 #include "ui/BackStackManager.h"
 
 namespace fk {
@@ -17,114 +26,242 @@ namespace {
 
 void Say(const std::string& line) { engine::Log::Info("story: " + line); }
 
-} // namespace
-
-void StoryDriver::Update() {
-  // One step a frame, from here: the driver loops through a chapter instead of each step calling the next.
-  if (stepReady_ && !stopped_) {
-    stepReady_ = false;
-    Play();
-    return;
-  }
-  if (!script_.storyId || started_) return;
-  GameManager* root = GameManager::Instance();
-  if (!root || !root->gameData || !root->gameData->IsAuthTokenOK()) return;
-  started_ = true;
-  waiting_ = true;
-
-  GameDataWrapper& story = GameDataWrapper::Instance();
-  story.setGamePlayScreen(engine::Ref<AbsGamePlayScreen>(this, GetLifeToken()));
-  // A chapter reloaded through the title screen continues here, as the play screens would.
-  ChapterTitleCanvas::OnChapterReady.Add(*this, [this] {
-    Say("chapter ready, mode \"" + GameDataWrapper::Instance().GetGameMode() + "\"");
-    Show(GameDataWrapper::Instance().GetInitialGamePlayScreenState());
-  });
-  Say("starting story " + std::to_string(*script_.storyId));
-  story.SetGameID(*script_.storyId, "");
-  story.StartChapter(
-      0,
-      [](const ChapterInitInfo& info, int price) {
-        Say("chapter " + std::to_string(info.chapterId) + " \"" + info.chapterSlug + "\" of \"" + info.gameTitle +
-            "\" (story " + std::to_string(info.gameId) + "), price " + std::to_string(price));
-      },
-      engine::BindToOwner(*this,
-                          [this, &story] {
-                            Say("ready, mode \"" + story.GetGameMode() + "\"");
-                            Say("view model " + story.GetInitialGamePlayScreenState().ToJson());
-                            Show(story.GetInitialGamePlayScreenState());
-                          }),
-      [](const std::string&, int done, int total) {
-        Say("files " + std::to_string(done) + "/" + std::to_string(total));
-      },
-      engine::BindToOwner(*this,
-                          [this](int code) { Stop("the chapter cannot be played (" + std::to_string(code) + ")"); }),
-      true, false);
+std::optional<int> AnswerNumber(const std::string& token) {
+  int n = 0;
+  const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), n);
+  if (error != std::errc() || end != token.data() + token.size() || n < 1) return std::nullopt;
+  return n;
 }
 
-void StoryDriver::Show(const GamePlayScreenState& step) {
-  if (stopped_) return;
-  step_ = step;
-  Say("step " + DescribeStep(GameDataWrapper::Instance().GetGameWrapperState(), step_));
-  // As the play screens do: the files of the step's sequence (a jump may have entered a new one), then the step.
-  waiting_ = true;
-  GameDataWrapper::Instance().LoadAssetsForSequence(engine::BindToOwner(*this, [this] {
-    if (stopped_) return;
-    waiting_ = false;
-    stepReady_ = true;
-  }));
+} // namespace
+
+const std::string* StoryDriver::NextToken() const {
+  return nextAnswer_ < script_.answers.size() ? &script_.answers[nextAnswer_] : nullptr;
 }
 
 void StoryDriver::Stop(const std::string& why) {
+  if (stopped_) return;
   stopped_ = true;
   Say(why);
 }
 
-void StoryDriver::Play() {
+void StoryDriver::Update() {
+  if (!script_.storyId || stopped_) return;
+  if (!started_) {
+    GameManager* root = GameManager::Instance();
+    if (!root || !root->gameData || !root->gameData->IsAuthTokenOK()) return;
+    if (!BackStackManager::HasInstance() || !ChapterTitleCanvas::Instance()) return;
+    started_ = true;
+    Say("starting story " + std::to_string(*script_.storyId));
+    BackStackManager::Instance().PushScene(ChapterTitleCanvas::Instance(), true,
+                                           {std::to_string(*script_.storyId), "", "", "", ""});
+    return;
+  }
+  WatchTitleScreen();
+  WatchModal();
+  GamePlayCanvas* host = GamePlayCanvas::Instance();
+  // From the start: the play screen takes its first step while it opens.
+  if (host)
+    if (GamePlayScreen* screen = host->gamePlayScreen.Get()) Watch(*screen);
+  BackStackManager& navigation = BackStackManager::Instance();
+  if (navigation.PeekScene() == ChapterTitleCanvas::Instance()) {
+    // A chapter (re)starting on its title screen: the play host it opens is looked at anew.
+    playScreenSeen_ = false;
+    chat_ = false;
+  }
+  if (chat_) {
+    if (chatReady_) {
+      chatReady_ = false;
+      PlayChat();
+    }
+    return;
+  }
+  if (!host || navigation.PeekScene() != host) return;
+  if (host->sms_mode) {
+    if (playScreenSeen_) return;
+    playScreenSeen_ = true;
+    Say("ready, mode \"" + GameDataWrapper::Instance().GetGameMode() + "\"");
+    // No chat screen yet: the chapter is played on the engine, as the chat screen would play it.
+    Say("a chat chapter: played on the story engine until the chat screen is built");
+    chat_ = true;
+    GameDataWrapper::Instance().setGamePlayScreen(engine::Ref<AbsGamePlayScreen>(this, GetLifeToken()));
+    ShowChat(GameDataWrapper::Instance().GetInitialGamePlayScreenState());
+    return;
+  }
+  if (GamePlayScreen* screen = host->gamePlayScreen.Get()) Act(*screen);
+}
+
+void StoryDriver::WatchTitleScreen() {
+  ChapterTitleScreen* title = ChapterTitleScreen::Instance();
+  if (!title) return;
+  if (title->isAnimFinished) {
+    const std::string line = "chapter " + std::to_string(title->currentChapterId) + " \"" +
+                             title->currentChapterSlugText + "\" of \"" + title->currentGameTitle + "\" (story " +
+                             std::to_string(title->currentGameId) + ")";
+    if (line != titleSeen_) Say(titleSeen_ = line);
+  }
+  const std::string progress = title->txtProgress ? title->txtProgress->text : std::string();
+  if (progress != progressSeen_) {
+    progressSeen_ = progress;
+    // "Loading (i/n)": the files part is what the transcript keeps.
+    const std::size_t open = progress.rfind('(');
+    if (open != std::string::npos && progress.back() == ')')
+      Say("files " + progress.substr(open + 1, progress.size() - open - 2));
+  }
+}
+
+void StoryDriver::WatchModal() {
+  std::string modal;
+  if (CustomCanvasSceneObject* top = BackStackManager::Instance().PeekScene())
+    if (!top->arrModalScreens.empty())
+      if (CustomCanvasSceneObject* m = top->arrModalScreens.back().Get()) modal = m->ScreenName();
+  if (modal == modal_) return;
+  if (!modal_.empty()) Say("the modal " + modal_ + " closes");
+  if (!modal.empty()) Say("the modal " + modal + " opens");
+  modal_ = modal;
+  // The step on screen takes input again once the modal is gone.
+  if (modal.empty()) acted_ = false;
+}
+
+void StoryDriver::Watch(GamePlayScreen& screen) {
+  if (screen_.Get() == &screen) return;
+  screen_ = &screen;
+  screen.StepTaken.Add(*this, [this](const GamePlayScreenState& step) {
+    if (stopped_) return;
+    if (!playScreenSeen_) {
+      playScreenSeen_ = true;
+      Say("ready, mode \"" + GameDataWrapper::Instance().GetGameMode() + "\"");
+    }
+    if (nextInPlace_) {
+      nextInPlace_ = false;
+      Say("next chapter in place, mode \"" + GameDataWrapper::Instance().GetGameMode() + "\"");
+    }
+    if (!watching_) {
+      watching_ = true;
+      Say("view model " + step.ToJson());
+    }
+    Say("step " + DescribeStep(GameDataWrapper::Instance().GetGameWrapperState(), step));
+    acted_ = false;
+  });
+  screen.EndSaved.Add(*this, [this](const SaveGameStateResponse::Payload& payload) {
+    if (!stopped_) OnEndSaved(payload);
+  });
+  screen.AnswerChecked.Add(*this, [this](int check) {
+    if (stopped_) return;
+    if (check == 0) Say("the answer is being unlocked");
+    if (check == 2) Say("not enough hard currency for that answer");
+    if (check == -1) Say("the answer was unlocked");
+  });
+}
+
+void StoryDriver::OnEndSaved(const SaveGameStateResponse::Payload& payload) {
+  Say(std::string("end saved: completed ") + (payload.is_completed ? "yes" : "no") + ", next chapter " +
+      (payload.is_next_chapter ? "yes" : "no"));
+  // The end step shown again saves again only on the player's tap: a script does not tap it over and over.
+  if (!payload.is_completed) return Stop("the server has not completed the chapter: the end step waits for the player");
+  if (!payload.is_next_chapter) return Stop("the end");
+  nextInPlace_ = true;
+}
+
+bool StoryDriver::Tap(engine::Object& object) { return engine::Input::For(GetScene()).ClickObject(object); }
+
+void StoryDriver::Act(GamePlayScreen& screen) {
+  if (acted_ || !screen.GetObject().ActiveInHierarchy()) return;
+  const std::string* token = NextToken();
+  const bool modalOpen = !modal_.empty();
+  if (!modalOpen && (!screen.nextEnabled || screen.isTextTyping)) return;
+  if (token && *token == "back") {
+    ++nextAnswer_;
+    acted_ = true;
+    Say("back");
+    engine::Input::For(GetScene()).PressBack();
+    return;
+  }
+  if (modalOpen) return; // only the back key answers a modal here
+  if (screen.rushPanel && screen.rushPanel->IsShown())
+    return Stop("a rush offer for " + std::to_string(screen.currState.rushModePrice) + ": left");
+  if (screen.IsInputShown()) {
+    if (!token) return Stop("no more scripted answers");
+    const std::string text = *token;
+    ++nextAnswer_;
+    acted_ = true;
+    Say("types \"" + text + "\"");
+    if (engine::ui::InputField* field = screen.inputField.Get()) {
+      field->SetText("");
+      field->Type(text);
+    }
+    if (engine::Object* ok = screen.GetObject().Find("InputBox/OKButton")) Tap(*ok);
+    return;
+  }
+  if (screen.ShownAnswerCount() > 0) {
+    if (!token) return Stop("no more scripted answers");
+    const std::optional<int> n = AnswerNumber(*token);
+    if (!n) return Stop("not an answer: " + *token);
+    ++nextAnswer_;
+    acted_ = true;
+    if (*n > screen.ShownAnswerCount()) return Stop("no such answer");
+    Say("answers " + std::to_string(*n));
+    if (engine::Object* slot = screen.answerSlots[static_cast<std::size_t>(*n - 1)].object.Get()) Tap(*slot);
+    return;
+  }
+  if (!screen.clicksAnywhereEnabled) return;
+  acted_ = true;
+  if (engine::Object* area = screen.GetObject().Find("TapArea")) Tap(*area);
+}
+
+// ---- a chat chapter, on the engine ----
+
+void StoryDriver::ShowChat(const GamePlayScreenState& step) {
+  if (stopped_) return;
+  step.CopyTo(chatStep_);
+  Say("step " + DescribeStep(GameDataWrapper::Instance().GetGameWrapperState(), chatStep_));
+  GameDataWrapper::Instance().LoadAssetsForSequence(engine::BindToOwner(*this, [this] { chatReady_ = true; }));
+}
+
+void StoryDriver::PlayChat() {
   GameDataWrapper& story = GameDataWrapper::Instance();
-  auto next = engine::BindToOwner(*this, [this](const GamePlayScreenState& step) { Show(step); });
-  if (step_.sceneHasRushModeChoice) return Stop("a rush offer for " + std::to_string(step_.rushModePrice) + ": left");
-  if (step_.endOfChapter_Completed) {
-    waiting_ = true;
+  auto next = engine::BindToOwner(*this, [this](const GamePlayScreenState& step) { ShowChat(step); });
+  if (chatStep_.sceneHasRushModeChoice)
+    return Stop("a rush offer for " + std::to_string(chatStep_.rushModePrice) + ": left");
+  if (chatStep_.endOfChapter_Completed) {
     story.SaveCurrentStateOnServer(true,
                                    engine::BindToOwner(*this, [this](const SaveGameStateResponse::Payload& payload,
-                                                                     const std::string&) { OnEndSaved(payload); }),
+                                                                     const std::string&) { OnChatEndSaved(payload); }),
                                    nullptr);
     return;
   }
-  // Fast playback answers with the stored value, and taps need no answer.
-  const bool needsAnswer = !step_.fastPlayBackMode && (step_.sceneHasAnswers || step_.sceneHasInputPanel);
+  const bool needsAnswer = !chatStep_.fastPlayBackMode && (chatStep_.sceneHasAnswers || chatStep_.sceneHasInputPanel);
   if (!needsAnswer) {
     const AppData::Product* product = nullptr;
     if (story.CanSendSingleAnswer(product) != 1) return Stop("the step cannot be answered");
     const int value =
-        step_.answerTextsValue && step_.answerTextsValue->size() == 1 ? step_.answerTextsValue->front() : 1;
-    waiting_ = true;
+        chatStep_.answerTextsValue && chatStep_.answerTextsValue->size() == 1 ? chatStep_.answerTextsValue->front() : 1;
     return story.SendAnswer(value, next);
   }
-  if (nextAnswer_ >= script_.answers.size()) return Stop("no more scripted answers");
-  const std::string& answer = script_.answers[nextAnswer_++];
-  if (step_.sceneHasInputPanel) {
+  const std::string* token = NextToken();
+  if (!token) return Stop("no more scripted answers");
+  const std::string answer = *token;
+  ++nextAnswer_;
+  if (chatStep_.sceneHasInputPanel) {
     Say("types \"" + answer + "\"");
-    waiting_ = true;
     return story.SendInputString(answer, next);
   }
-  int n = 0;
-  const auto [end, error] = std::from_chars(answer.data(), answer.data() + answer.size(), n);
-  if (error != std::errc() || end != answer.data() + answer.size() || n < 1) return Stop("not an answer: " + answer);
-  Say("answers " + std::to_string(n));
-  OnAnswerButton(n - 1, false, false);
+  const std::optional<int> n = AnswerNumber(answer);
+  if (!n) return Stop("not an answer: " + answer);
+  Say("answers " + std::to_string(*n));
+  OnAnswerButton(*n - 1, false, false);
 }
 
 void StoryDriver::OnAnswerButton(int n, bool, bool ignorePurchaseProduct) {
+  if (!chat_) return;
   GameDataWrapper& story = GameDataWrapper::Instance();
-  const auto& values = step_.answerTextsValue;
+  const auto& values = chatStep_.answerTextsValue;
   if (!values || n < 0 || static_cast<std::size_t>(n) >= values->size()) return Stop("no such answer");
   const int value = (*values)[static_cast<std::size_t>(n)];
   if (!ignorePurchaseProduct) {
     const AppData::Product* product = nullptr;
     switch (story.CanSendAnswer(n, value, product)) {
     case 0:
-      waiting_ = true;
       return Say("the answer is being unlocked");
     case 2:
       return Stop("not enough hard currency for that answer");
@@ -134,25 +271,19 @@ void StoryDriver::OnAnswerButton(int n, bool, bool ignorePurchaseProduct) {
   } else {
     Say("the answer was unlocked");
   }
-  waiting_ = true;
-  story.SendAnswer(value, engine::BindToOwner(*this, [this](const GamePlayScreenState& step) { Show(step); }));
+  story.SendAnswer(value, engine::BindToOwner(*this, [this](const GamePlayScreenState& step) { ShowChat(step); }));
 }
 
-void StoryDriver::OnEndSaved(const SaveGameStateResponse::Payload& payload) {
+void StoryDriver::OnChatEndSaved(const SaveGameStateResponse::Payload& payload) {
   Say(std::string("end saved: completed ") + (payload.is_completed ? "yes" : "no") + ", next chapter " +
       (payload.is_next_chapter ? "yes" : "no"));
-  if (!payload.is_completed) {
-    // The end step is shown again and saves again only on the player's tap, which a script does not give: the
-    // driver stops rather than tapping it over and over.
-    return Stop("the server has not completed the chapter: the end step waits for the player");
-  }
+  if (!payload.is_completed) return Stop("the server has not completed the chapter: the end step waits for the player");
   if (!payload.is_next_chapter) return Stop("the end");
-  GameDataWrapper& story = GameDataWrapper::Instance();
-  story.AdvanceToNextChapterImmediately(
+  GameDataWrapper::Instance().AdvanceToNextChapterImmediately(
       engine::BindToOwner(*this,
                           [this] {
                             Say("next chapter in place, mode \"" + GameDataWrapper::Instance().GetGameMode() + "\"");
-                            Show(GameDataWrapper::Instance().GetInitialGamePlayScreenState());
+                            ShowChat(GameDataWrapper::Instance().GetInitialGamePlayScreenState());
                           }),
       payload.next_chapter_type);
 }

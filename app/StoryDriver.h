@@ -4,27 +4,32 @@
 #include <string>
 #include <vector>
 
+#include "engine/Ref.h"
 #include "story/AbsGamePlayScreen.h"
 #include "story/GamePlayScreenState.h"
 
 namespace fk {
 
+class GamePlayScreen;
 namespace SaveGameStateResponse {
 struct Payload;
 }
 
-// Plays the chapter title screen's and the play screens' part for the program: once the player is signed in, it
-// starts the story given on the command line, then answers each step from a list of scripted answers (taps need
-// none) and follows the chapter end into the next chapter, writing every step and save into the transcript.
+// Plays a chapter for the program as a player would: once signed in, it opens the chapter title screen for the
+// story given on the command line; whenever the play screen takes input it taps the screen, presses the scripted
+// answer's slot, or types the scripted text into the input and presses OK, all through the hit-test; the token
+// "back" is the back key. What it learns from the screens (steps, prices, saves, the out-of-currency modal) goes
+// into the transcript. A chat chapter, which has no play screen yet, is played on the story engine directly.
 class StoryDriver : public AbsGamePlayScreen {
 public:
   struct Script {
     std::optional<int> storyId;
-    // Per step that needs one: an answer's number on screen (from 1), or the text typed into an input.
+    // Per step that needs one: an answer's number on screen (from 1), the text typed into an input, or "back".
     std::vector<std::string> answers;
   };
   void Configure(Script script) { script_ = std::move(script); }
 
+  // The chat chapter's side: the engine replays bought answers through these.
   void OnAnswerButton(int n) override { OnAnswerButton(n, false, false); }
   void OnAnswerButton(int n, bool ignoreNextEnabled, bool ignorePurchaseProduct) override;
   void GoWithAutoPlay(const std::string&) override {}
@@ -34,18 +39,35 @@ protected:
   void Update() override;
 
 private:
-  void Show(const GamePlayScreenState& step);
-  void Play();
+  void Watch(GamePlayScreen& screen);
+  void WatchTitleScreen();
+  void WatchModal();
+  void Act(GamePlayScreen& screen);
+  bool Tap(engine::Object& object);
   void OnEndSaved(const SaveGameStateResponse::Payload& payload);
   void Stop(const std::string& why);
+  const std::string* NextToken() const;
+
+  // A chat chapter, on the engine.
+  void ShowChat(const GamePlayScreenState& step);
+  void PlayChat();
+  void OnChatEndSaved(const SaveGameStateResponse::Payload& payload);
 
   Script script_;
   std::size_t nextAnswer_ = 0;
   bool started_ = false;
   bool stopped_ = false;
-  bool waiting_ = false;   // a step, save or chapter is on its way
-  bool stepReady_ = false; // the step shown has its files: it is played at the next frame
-  GamePlayScreenState step_;
+  bool acted_ = false;       // an input was given for the step on screen: wait for the next
+  bool watching_ = false;    // the play screen's events are followed
+  bool nextInPlace_ = false; // the end save said the next chapter follows in place
+  std::string modal_;        // the modal open over the top screen, as last seen
+  std::string titleSeen_;    // what the title screen last said of the chapter
+  std::string progressSeen_;
+  bool playScreenSeen_ = false;
+  bool chat_ = false;
+  bool chatReady_ = false;
+  GamePlayScreenState chatStep_;
+  engine::Ref<GamePlayScreen> screen_;
 };
 
 } // namespace fk

@@ -1,12 +1,14 @@
 #include "player/ChapterTitleCanvas.h"
 
 #include <charconv>
+#include <optional>
 
 #include "engine/BindToOwner.h"
 #include "engine/Log.h"
 #include "engine/ui/RectTransform.h"
 #include "player/ChapterTitleScreen.h"
 #include "story/GameDataWrapper.h"
+#include "story/ReadStoryInt.h"
 #include "story/StopWatch.h"
 
 namespace fk {
@@ -42,12 +44,20 @@ void ChapterTitleCanvas::OnScreenInit(const std::vector<std::string>& parameters
   CustomCanvasSceneObject::OnScreenInit(parameters);
   ChapterTitleScreen* panel = titleScreen.Get();
   if (!panel) return;
-  const int gameId = NumberAt(parameters, 0);
+  const std::optional<int> parsedId = parameters.empty() ? std::nullopt : ReadStoryInt(parameters[0]);
+  const int gameId = parsedId.value_or(0);
   const int chapterId = NumberAt(parameters, 2);
   const std::string title = parameters.size() > 1 ? parameters[1] : std::string();
   const std::string option = parameters.size() > 4 ? parameters[4] : std::string();
   panel->ShowChatModePanel(option == "MATCH" || option == "EVENT");
   panel->CustomInit(gameId, title, chapterId, option);
+  if (!parsedId) {
+    // Nothing to ask the server for: the panel shows it cannot load, and the player goes back.
+    engine::Log::Warning("@@@ chapter title: \"" + (parameters.empty() ? std::string() : parameters[0]) +
+                         "\" is not a story id");
+    panel->OnLoadingError(0);
+    return;
+  }
 
   GameDataWrapper& story = panel->Story();
   engine::Log::Info("@@@ chapter title: story " + std::to_string(gameId) + " \"" + option + "\"");

@@ -16,9 +16,6 @@ class ChapterTitleScreen;
 // created holds the instance.
 class ChapterTitleCanvas : public Screen<ChapterTitleCanvas, engine::SingletonRule::LatestWins> {
 public:
-  // Raised when the chapter started here is ready, while the screen still shows.
-  static inline engine::Event<> OnChapterReady;
-
   // Shows or hides the title panel with the screen.
   void EnableDisableObject(bool b) override;
   // [0] the story, match or event id, [1] the title shown, [2] the chapter id (empty: 0), [3] not read,

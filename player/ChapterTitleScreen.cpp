@@ -267,7 +267,6 @@ void ChapterTitleScreen::OnChapterStartDataLoaded() {
   if (!IsShown()) return;
   if (LoadingPanel* loading = LoadingPanel::Instance()) loading->ShowLoading(false, false, false);
   if (Story().GetGameMode() == "classic" && backgroundCanvas) backgroundCanvas->SetActive(false);
-  ChapterTitleCanvas::OnChapterReady.Raise();
   isDataFinished = true;
   if (isAnimFinished) GoToNextScreen();
 }

@@ -1,19 +1,95 @@
 #include "player/GamePlayCanvas.h"
 
+#include "engine/Scene.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "player/ChatPlayScreen.h"
+#include "player/GamePlayScreen.h"
+#include "story/GameDataWrapper.h"
+#include "story/GameSceneViewStandIn.h"
+#include "story/StopWatch.h"
+#include "ui/PopupLayout.h"
+
 namespace fk {
 
-void GamePlayCanvas::OnCreated() { SceneSingleton::OnCreated(); }
+void GamePlayCanvas::OnCreated() {
+  SceneSingleton::OnCreated();
+  if (Instance() != this) return; // a second copy: its object is already gone
+  engine::Scene& scene = GetScene();
+  engine::Object& root = GetObject();
+  auto& rect = engine::ui::RectTransform::Of(root);
+  rect.anchorMin = {0, 0};
+  rect.anchorMax = {1, 1};
+  rect.sizeDelta = {0, 0};
+  engine::Object& black = popup::Fill(scene, root, "BlackBg");
+  black.AddComponent<engine::ui::Image>().color = {0, 0, 0, 1};
+  blackBg = &black;
+  // Until the stage is drawn, the stand-in records what the screens ask of it.
+  gameSceneView = &GameSceneViewStandIn::Create(scene, &root);
+  gamePlayScreen = &GamePlayScreen::Create(scene, root);
+  chatPlayScreen = &popup::Fill(scene, root, "ChatPlayScreen").AddComponent<ChatPlayScreen>();
+  if (engine::Object* background = scene.Find("/AppBackgroundCanvas")) backgroundCanvas = background;
+}
 
 void GamePlayCanvas::OnScreenInit(const std::vector<std::string>& parameters) {
   CustomCanvasSceneObject::OnScreenInit(parameters);
+  const std::string mode = GameDataWrapper::Instance().GetGameMode();
+  sms_mode = mode == "sms" || mode == "chat";
+  AbsGameSceneView* stage = gameSceneView.Get();
+  if (stage) stage->EnableDisable(true);
+  if (sms_mode) {
+    if (ChatPlayScreen* chat = chatPlayScreen.Get(); chat && stage) {
+      chat->EnableDisableObject(true);
+      chat->OnScreenInit(parameters, *stage);
+    }
+  } else if (GamePlayScreen* play = gamePlayScreen.Get(); play && stage) {
+    play->EnableDisableObject(true);
+    play->OnScreenInit(parameters, *stage);
+  }
+  if (blackBg) blackBg->SetActive(false);
 }
 
-void GamePlayCanvas::OnScreenPause() { CustomCanvasSceneObject::OnScreenPause(); }
+void GamePlayCanvas::OnScreenPause() {
+  CustomCanvasSceneObject::OnScreenPause();
+  if (blackBg) blackBg->SetActive(true);
+  if (sms_mode) {
+    if (chatPlayScreen) chatPlayScreen->OnScreenPause();
+  } else if (gamePlayScreen) {
+    gamePlayScreen->OnScreenPause();
+  }
+}
 
-void GamePlayCanvas::OnScreenResume() { CustomCanvasSceneObject::OnScreenResume(); }
+void GamePlayCanvas::OnScreenResume() {
+  if (sms_mode) {
+    if (chatPlayScreen) chatPlayScreen->OnScreenResume();
+  } else if (gamePlayScreen) {
+    gamePlayScreen->OnScreenResume();
+  }
+  CustomCanvasSceneObject::OnScreenResume();
+  if (blackBg) blackBg->SetActive(false);
+}
 
-void GamePlayCanvas::OnScreenClose() { CustomCanvasSceneObject::OnScreenClose(); }
+void GamePlayCanvas::OnScreenClose() {
+  if (sms_mode) {
+    if (chatPlayScreen) chatPlayScreen->OnScreenClose();
+  } else if (gamePlayScreen) {
+    gamePlayScreen->OnScreenClose();
+  }
+  StopWatch::Stop(StopWatchReason::LOADING_CANCELED);
+  GameDataWrapper& story = GameDataWrapper::Instance();
+  story.RemoveAssetsFromMemory();
+  // No unlock under way may replay an answer into a later opening.
+  story.ForgetPendingUnlocks();
+  CustomCanvasSceneObject::OnScreenClose();
+  if (gamePlayScreen) gamePlayScreen->EnableDisableObject(false);
+  if (chatPlayScreen) chatPlayScreen->EnableDisableObject(false);
+  if (gameSceneView) gameSceneView->EnableDisable(false);
+  if (blackBg) blackBg->SetActive(true);
+  if (backgroundCanvas) backgroundCanvas->SetActive(true);
+}
 
-void GamePlayCanvas::SetTopBarNpcNameAndThumb(const std::string&, const std::string&) {}
+void GamePlayCanvas::SetTopBarNpcNameAndThumb(const std::string&, const std::string&) {
+  // The chat screen's top bar comes with the chat screen.
+}
 
 } // namespace fk

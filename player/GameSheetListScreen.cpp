@@ -31,7 +31,8 @@ void GameSheet::OnCloseClickEvent() {
 }
 
 void GameSheetListScreen::OnCreated() {
-  CustomCanvasSceneObject::OnCreated();
+  SceneSingleton::OnCreated();
+  if (Instance() != this) return; // a second copy: its object is already gone
   engine::Scene& scene = GetScene();
   engine::Object& panel = popup::AddPanel(scene, GetObject(), {940, 1200});
   auto& sheet = panel.AddComponent<GameSheet>();

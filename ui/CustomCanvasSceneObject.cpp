@@ -34,8 +34,8 @@ TweenHandle Fade(CanvasGroup& group, float to) {
 
 TweenHandle Scale(RectTransform& rect, float to) {
   return Tween::To(
-      rect.GetObject(), [&rect] { return rect.localScale; }, [&rect](Vec3 s) { rect.localScale = s; },
-      Vec3{to, to, to}, CustomCanvasSceneObject::ANIMATE_TIME);
+      rect.GetObject(), [&rect] { return rect.localScale; }, [&rect](Vec3 s) { rect.localScale = s; }, Vec3{to, to, to},
+      CustomCanvasSceneObject::ANIMATE_TIME);
 }
 
 TweenHandle MoveTo(RectTransform& rect, Vec2 to) {
@@ -179,7 +179,8 @@ void CustomCanvasSceneObject::CloseAnimationFinished() {
 void CustomCanvasSceneObject::PlayShowAnimation(std::function<void()> completion) {
   CustomScreenInit();
   bool started = engine::Guarded("show animation", [&] {
-    if (!canvasGroup || !animatingTransform) throw std::runtime_error(ScreenName() + " has no canvas group or rectangle");
+    if (!canvasGroup || !animatingTransform)
+      throw std::runtime_error(ScreenName() + " has no canvas group or rectangle");
     CanvasGroup& group = *canvasGroup.Get();
     RectTransform& rect = *animatingTransform.Get();
     Tween::Kill(group.GetObject());
@@ -222,7 +223,8 @@ void CustomCanvasSceneObject::PlayShowAnimation(std::function<void()> completion
 void CustomCanvasSceneObject::PlayHideAnimation(std::function<void()> completion) {
   CustomScreenInit();
   bool started = engine::Guarded("hide animation", [&] {
-    if (!canvasGroup || !animatingTransform) throw std::runtime_error(ScreenName() + " has no canvas group or rectangle");
+    if (!canvasGroup || !animatingTransform)
+      throw std::runtime_error(ScreenName() + " has no canvas group or rectangle");
     CanvasGroup& group = *canvasGroup.Get();
     RectTransform& rect = *animatingTransform.Get();
     switch (AnimateStyle()) {

@@ -10,7 +10,8 @@
 namespace fk {
 
 void InappMessageCanvas::OnCreated() {
-  CustomCanvasSceneObject::OnCreated();
+  SceneSingleton::OnCreated();
+  if (Instance() != this) return; // a second copy: its object is already gone
   engine::Scene& scene = GetScene();
   engine::Object& panel = popup::AddPanel(scene, GetObject(), {900, 1200});
   txtTitle = &popup::AddLabel(popup::Place(scene, panel, "Title", {0, 1}, {1, 1}, {-80, 140}, {0, -90}), 52);

@@ -23,7 +23,8 @@ std::string Lower(std::string text) {
 } // namespace
 
 void RewardPopup::OnCreated() {
-  CustomCanvasSceneObject::OnCreated();
+  SceneSingleton::OnCreated();
+  if (Instance() != this) return; // a second copy: its object is already gone
   engine::Scene& scene = GetScene();
   engine::Object& panel = popup::AddPanel(scene, GetObject(), {900, 1000});
   engine::Object& picture = popup::Place(scene, panel, "RewardImage", {0.5f, 1}, {0.5f, 1}, {500, 500}, {0, -330});

@@ -31,7 +31,8 @@ const std::map<std::string, ScreenSettings, std::less<>>& Table() {
     set({"GameSheetListScreen", "SelectionPopupScreen", "ChatNowPopup", "CallbacksPopupScreen",
          "CallbackPanelMessageScreen", "StoreCallabcksScreen"},
         {S::ModalStyle, 0, false, true, A::Always});
-    set({"InappMessageCanvas", "DressUpPurchasePopup", "StoreModalCanvas"}, {S::ModalStyle, 0, false, false, A::Always});
+    set({"InappMessageCanvas", "DressUpPurchasePopup", "StoreModalCanvas"},
+        {S::ModalStyle, 0, false, false, A::Always});
     return t;
   }();
   return table;

@@ -74,7 +74,8 @@ void SelectionItemView::ShowState(bool on) {
 }
 
 void SelectionPopupScreen::OnCreated() {
-  CustomCanvasSceneObject::OnCreated();
+  SceneSingleton::OnCreated();
+  if (Instance() != this) return; // a second copy: its object is already gone
   engine::Scene& scene = GetScene();
   engine::Object& panel = popup::AddPanel(scene, GetObject(), {940, 1400});
   engine::Object& title = popup::Place(scene, panel, "Title", {0, 1}, {1, 1}, {0, 140}, {0, -90});

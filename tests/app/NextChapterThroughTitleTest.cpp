@@ -35,8 +35,6 @@ TEST(NextChapterThroughTheTitleScreen, TheTitleScreenStartsTheStoryItWasHanded) 
   ASSERT_TRUE(test::RunUntil(scene, [] { return GameManager::Instance()->gameData->IsAuthTokenOK(); }));
   test::RunUntilIdle(scene);
   GameManager::Instance()->gameData->appData->config.fallback.api.clear();
-  int ready = 0;
-  ChapterTitleCanvas::OnChapterReady.Add([&] { ++ready; });
 
   const auto fixture = [&](const char* name) {
     std::string text = test::ReadWholeFile(std::string(FK_FIXTURES_DIR) + "/chapters/" + name);
@@ -59,13 +57,11 @@ TEST(NextChapterThroughTheTitleScreen, TheTitleScreenStartsTheStoryItWasHanded) 
     ASSERT_NE(story.gameplayObj, nullptr) << c.gameType;
     // The ended chapter's next one is of the other family.
     story.inGameState.endOfChapter = true;
-    ready = 0;
     story.AdvanceToNextChapterImmediately(nullptr, story.GetGameMode() == "chat" ? "classic" : "chat");
     test::RunUntilIdle(scene);
     // The title screen took the top screen's place and, with the chapter in, gave its own to the play host.
     EXPECT_EQ(BackStackManager::Instance().PeekScene(), GamePlayCanvas::Instance()) << c.gameType;
     EXPECT_EQ(BackStackManager::Instance().Count(), 1u) << c.gameType;
-    EXPECT_EQ(ready, 1) << c.gameType;
     EXPECT_EQ(title.GetGameID(), 40) << c.gameType;
     EXPECT_EQ(title.GetGameType(), c.gameType) << c.gameType;
     ASSERT_NE(title.gameplayObj, nullptr) << c.gameType;
@@ -75,7 +71,6 @@ TEST(NextChapterThroughTheTitleScreen, TheTitleScreenStartsTheStoryItWasHanded) 
   }
 
   test::RunUntilIdle(scene);
-  ChapterTitleCanvas::OnChapterReady.Clear();
   ActionEvents::OnCurrencyAmountUpdated.Clear();
   GameManager::ExecuteOnMainThread.clear();
   Config::SetServerUrl("");

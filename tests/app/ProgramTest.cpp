@@ -185,7 +185,7 @@ TEST(Program, LoadsAChapterFromTheServerAndPrintsItsFirstStep) {
                             " --chapter 12");
   EXPECT_EQ(run.status, 0) << run.output;
   for (const char* line : {
-           "story: chapter 120 \"keeper-1\" of \"The Lighthouse Keeper\" (story 12), price 0",
+           "story: chapter 120 \"keeper-1\" of \"The Lighthouse Keeper\" (story 12)",
            "story: files 3/3",
            "story: ready, mode \"classic\"",
            "story: step 1/1/0 narrative \"Mara climbs the last steps. The lamp has not been lit in forty years.\"",
@@ -199,7 +199,7 @@ TEST(Program, PlaysTheDemoChapterToItsEndWithAScriptedPaidAnswer) {
   testserver::TestServer server(FK_TESTSERVER_CONTENT);
   server.Start();
   test::TempDir dir;
-  ProgramRun run = Fenkaria("--fast --seconds 3 --data-dir " + dir.Path().string() + " --server " + server.BaseUrl() +
+  ProgramRun run = Fenkaria("--fast --seconds 6 --data-dir " + dir.Path().string() + " --server " + server.BaseUrl() +
                             " --chapter 12 --answers 3");
   EXPECT_EQ(run.status, 0) << run.output;
   // In this order, each once.
@@ -231,8 +231,11 @@ TEST(Program, PlaysTheDemoChapterToItsEndWithAScriptedPaidAnswer) {
   EXPECT_EQ(unlocks[0].body, R"({"chapter":"keeper-1","sequence":1,"plan":1,"choice":3,"price":10})");
   // The new sequence's save at its first line, then the end save at the last line, completed, in that order.
   const auto saves = server.RequestsTo(api + "users/current/games/data/12/chapter/120");
-  auto body = [](int dialog, int completed) {
-    return R"({"data":{"game_id":12,"inputs":{"username":"Mara","courage":"1"},)"
+  // The taps the player gave so far travel with the story's variables.
+  auto body = [](int dialog, int completed, int taps) {
+    return R"({"data":{"game_id":12,"inputs":{"username":"Mara","courage":"1","numberOfTaps":")" +
+           std::to_string(taps) +
+           R"("},)"
            R"("choices":[{"chapter":"keeper-1","sequence":1,"plan":1,"choice":3}],"liked":0,)"
            R"("chapters":[{"chapter_slug":"keeper-1","chapter_id":120,"sequence_num":2,"plan_num":1,"dialog_num":)" +
            std::to_string(dialog) + R"(,"completed":)" + std::to_string(completed) +
@@ -240,9 +243,9 @@ TEST(Program, PlaysTheDemoChapterToItsEndWithAScriptedPaidAnswer) {
   };
   std::vector<std::string> sent;
   for (const auto& save : saves) sent.push_back(save.method + " " + save.target + " " + save.body);
-  EXPECT_EQ(sent,
-            (std::vector<std::string>{"POST " + api + "users/current/games/data/12/chapter/120?leave=0 " + body(0, 0),
-                                      "PUT " + api + "users/current/games/data/12/chapter/120?leave=1 " + body(1, 1)}));
+  EXPECT_EQ(sent, (std::vector<std::string>{
+                      "POST " + api + "users/current/games/data/12/chapter/120?leave=0 " + body(0, 0, 2),
+                      "PUT " + api + "users/current/games/data/12/chapter/120?leave=1 " + body(1, 1, 4)}));
   EXPECT_TRUE(server.RequestsTo(api + "logs/track/critical").empty()) << run.output;
 }
 
@@ -268,7 +271,7 @@ TEST(Program, AnEndSaveReplyThatDoesNotCompleteTheChapterSavesOnce) {
     server.Route("PUT", save, {Reply::Json(c.reply)});
     server.Start();
     test::TempDir dir;
-    ProgramRun run = Fenkaria("--fast --seconds 3 --data-dir " + dir.Path().string() + " --server " + server.BaseUrl() +
+    ProgramRun run = Fenkaria("--fast --seconds 6 --data-dir " + dir.Path().string() + " --server " + server.BaseUrl() +
                               " --chapter 12 --answers 1");
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("story: step 2/1/1 end"), std::string::npos) << run.output;
@@ -331,11 +334,11 @@ TEST(Program, KeepsTheWallClockRetriesWaitTheirDelayAndTheRunLastsItsSeconds) {
   EXPECT_NE(run.output.find("story: ready"), std::string::npos) << run.output;
 }
 
-// A long chapter, and one that loops through a "goto" for ever, are played one step a frame: the program's stack
-// does not grow with the steps (it used to, one call deeper a step, until it crashed).
+// A long chapter, and one that loops through a "goto" for ever, are played step after step through the screens: the
+// program's stack does not grow with the steps (it used to, one call deeper a step, until it crashed).
 TEST(Program, LongAndLoopingChaptersPlayWithoutGrowingTheStack) {
   std::string linear = "{\"num\":1,\"dialogs\":[";
-  constexpr int kSteps = 8000; // the stack gave out at about 5,000 steps (2,000 under the sanitizers)
+  constexpr int kSteps = 6000; // the stack gave out at about 5,000 steps (2,000 under the sanitizers)
   for (int i = 0; i < kSteps; ++i)
     linear += "{\"type\":\"narrative\",\"display\":[{\"text\":\"line " + std::to_string(i) + "\"}]},";
   linear +=
@@ -348,9 +351,10 @@ TEST(Program, LongAndLoopingChaptersPlayWithoutGrowingTheStack) {
     std::string plan;
     const char* line; // seen at least `times` times
     std::size_t times;
+    long frames; // a step is shown for about half a second
   } cases[] = {
-      {"8,000 lines", linear, "narrative \"line 7999\"", 1},
-      {"a goto loop", loop, "narrative \"b\"", 3000},
+      {"6,000 lines", linear, "narrative \"line 5999\"", 1, 36L * kSteps},
+      {"a goto loop", loop, "narrative \"b\"", 1000, 36L * 2000},
   };
   std::ifstream in(std::string(FK_TESTSERVER_CONTENT) + "/fenkaria/native/games/12/play.json", std::ios::binary);
   const std::string demo((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -370,8 +374,8 @@ TEST(Program, LongAndLoopingChaptersPlayWithoutGrowingTheStack) {
     server.Route("PUT", "/fenkaria/native/users/current/games/data/12/chapter/120",
                  {Reply::Json(R"({"status":"OK","errors":{"messages":[]},"payload":{"is_completed":true}})")});
     test::TempDir dir;
-    ProgramRun run = Fenkaria("--fast --frames 9000 --data-dir " + dir.Path().string() + " --server " +
-                              server.BaseUrl() + " --chapter 12");
+    ProgramRun run = Fenkaria("--fast --frames " + std::to_string(c.frames) + " --data-dir " + dir.Path().string() +
+                              " --server " + server.BaseUrl() + " --chapter 12");
     EXPECT_EQ(run.status, 0) << run.output.substr(run.output.size() > 4000 ? run.output.size() - 4000 : 0);
     std::size_t seen = 0;
     for (auto at = run.output.find(c.line); at != std::string::npos; at = run.output.find(c.line, at + 1)) ++seen;

@@ -106,7 +106,6 @@ protected:
     panel = title->titleScreen.Get();
     panel->gameWrapper = &story;
     panel->backgroundCanvas = background;
-    ChapterTitleCanvas::OnChapterReady.Add(*title, [this] { ++ready; });
     Nav().PushScene(host, false, {});
     Settle();
   }
@@ -151,7 +150,6 @@ protected:
   ChapterTitleScreen* panel = nullptr;
   LoadingPanel* loading = nullptr;
   std::vector<Params> handedOver;
-  int ready = 0;
 };
 
 TEST_F(ChapterTitleTest, BothStartHiddenAndHoldTheLatestInstance) {
@@ -175,6 +173,7 @@ TEST_F(ChapterTitleTest, TheParametersNameTheStoryChapterAndMode) {
     int chapterId;
     std::string option;
     bool chatPanel;
+    bool started = true; // without a story id there is nothing to ask for: the panel shows it cannot load
   } cases[] = {
       {{"42", "Title", "", "", ""}, 42, 0, "", false},
       {{"42", "Title", "12", "anything", "MATCH"}, 42, 12, "MATCH", true},
@@ -182,8 +181,9 @@ TEST_F(ChapterTitleTest, TheParametersNameTheStoryChapterAndMode) {
       {{"9", "Title", "3", "", "RC"}, 9, 3, "RC", false},
       {{"9", "Title", "3", "", "match"}, 9, 3, "match", false},
       {{"9", "Title", "3"}, 9, 3, "", false},
-      {{"x9", "Title", "3 "}, 0, 0, "", false}, // not whole numbers
-      {{}, 0, 0, "", false},
+      {{"9", "Title", "3 "}, 9, 0, "", false}, // a chapter id not a whole number counts as empty
+      {{"x9", "Title", "3"}, 0, 0, "", false, false},
+      {{}, 0, 0, "", false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.parameters));
@@ -191,12 +191,15 @@ TEST_F(ChapterTitleTest, TheParametersNameTheStoryChapterAndMode) {
     Open(c.parameters);
     EXPECT_EQ(Nav().PeekScene(), title);
     EXPECT_TRUE(panel->GetObject().ActiveInHierarchy());
-    EXPECT_EQ(story.starts, starts + 1);
-    EXPECT_EQ(story.GetGameID(), c.gameId);
-    EXPECT_EQ(story.restartOption, c.option);
-    EXPECT_EQ(story.askedChapter, c.chapterId);
-    EXPECT_TRUE(story.askedHistory);
-    EXPECT_FALSE(story.askedIgnoreIfSame);
+    EXPECT_EQ(story.starts, starts + (c.started ? 1 : 0));
+    EXPECT_EQ(Part("OfflineText").ActiveSelf(), !c.started);
+    if (c.started) {
+      EXPECT_EQ(story.GetGameID(), c.gameId);
+      EXPECT_EQ(story.restartOption, c.option);
+      EXPECT_EQ(story.askedChapter, c.chapterId);
+      EXPECT_TRUE(story.askedHistory);
+      EXPECT_FALSE(story.askedIgnoreIfSame);
+    }
     EXPECT_EQ(Part("ChatModePanel").ActiveSelf(), c.chatPanel);
     const std::string shown = c.parameters.size() > 1 ? c.parameters[1] : "";
     EXPECT_EQ(TextOf("StoryTitle"), shown);
@@ -239,7 +242,6 @@ TEST_F(ChapterTitleTest, MovesOnOnlyWithBothTheContentAndTheFilesInEitherOrder) 
   for (bool filesFirst : {true, false}) {
     SCOPED_TRACE(filesFirst ? "files first" : "content first");
     handedOver.clear();
-    ready = 0;
     Nav().ReplaceAllScenes(host, {});
     Settle();
     loading->ShowLoading(true, true, true);
@@ -247,7 +249,7 @@ TEST_F(ChapterTitleTest, MovesOnOnlyWithBothTheContentAndTheFilesInEitherOrder) 
     if (filesFirst) {
       story.FilesIn();
       EXPECT_FALSE(loading->IsLoading());
-      EXPECT_EQ(ready, 1);
+      EXPECT_TRUE(panel->isDataFinished);
     } else {
       story.Content(31, "The Ferry", "Walk to the Ferry");
       EXPECT_EQ(TextOf("ChapterTitle"), "The Ferry");
@@ -267,7 +269,6 @@ TEST_F(ChapterTitleTest, MovesOnOnlyWithBothTheContentAndTheFilesInEitherOrder) 
     EXPECT_FALSE(loading->IsLoading());
     EXPECT_FALSE(loading->imgSplashBackground->ActiveSelf());
     EXPECT_FALSE(loading->uiBlocker->ActiveSelf());
-    EXPECT_EQ(ready, 1);
   }
 }
 
@@ -349,7 +350,6 @@ TEST_F(ChapterTitleTest, CallbacksAfterTheScreenClosedOrWentAwayChangeNothing) {
   deliverAll();
   EXPECT_EQ(Stack(), std::vector<std::string>{"HostScreen"});
   EXPECT_TRUE(handedOver.empty());
-  EXPECT_EQ(ready, 0);
   EXPECT_TRUE(loading->IsLoading());
   EXPECT_TRUE(background->ActiveSelf());
   EXPECT_EQ(TextOf("ProgressText"), "");
@@ -363,7 +363,6 @@ TEST_F(ChapterTitleTest, CallbacksAfterTheScreenClosedOrWentAwayChangeNothing) {
   Settle();
   deliverAll();
   EXPECT_TRUE(handedOver.empty());
-  EXPECT_EQ(ready, 0);
   EXPECT_TRUE(background->ActiveSelf());
 }
 

@@ -1,0 +1,109 @@
+#include "player/GamePlayDressUp.h"
+
+#include <string>
+
+#include "core/AssetCache.h"
+#include "core/GameManager.h"
+#include "economy/DressUpScreen.h"
+#include "engine/BindToOwner.h"
+#include "engine/Object.h"
+#include "engine/Routine.h"
+#include "engine/Tween.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/RectTransform.h"
+
+namespace fk {
+
+namespace {
+
+engine::Routine FadeIn(GamePlayDressUp* self, float seconds) {
+  co_await engine::Until([self] { return self->avatarLoaded; });
+  engine::render::SpriteRenderer* renderer = self->avatarImageHolderOnScene.Get();
+  if (!renderer) co_return;
+  renderer->SetEnabled(true);
+  engine::Ref<engine::render::SpriteRenderer> ref(renderer);
+  engine::Tween::To(
+      renderer->GetObject(), [ref] { return ref ? ref->color : engine::Color{}; },
+      [ref](engine::Color c) {
+        if (ref) ref->color = c;
+      },
+      engine::Color{1, 1, 1, 1}, seconds);
+}
+
+} // namespace
+
+bool GamePlayDressUp::HasDressUpAvatarEnabled() const {
+  GameManager* root = GameManager::Instance();
+  return root && root->gameData && root->gameData->appData &&
+         root->gameData->appData->config.gameplay.avatar.showAvatar;
+}
+
+void GamePlayDressUp::LoadCurrentDressing(int, bool isRoom) {
+  engine::render::SpriteRenderer* renderer = avatarImageHolderOnScene.Get();
+  if (renderer) renderer->SetEnabled(false);
+  const DressUpScreen* dressUp = DressUpScreen::Instance();
+  const DressUpItemsAllShop::Item* item = dressUp ? dressUp->GetSeletecedAvatar() : nullptr;
+  if (item) {
+    const std::string url = item->media.image;
+    AssetCache::Instance().EnqueueOneResAndWait(
+        url, url, engine::BindToOwner(*this, [this, url](bool ok) { SetSprite(url, ok); }));
+  } else {
+    SetSprite("", false);
+  }
+  avatarLoaded = true;
+  if (!renderer) return;
+  engine::Object& object = renderer->GetObject();
+  auto& rect = engine::ui::RectTransform::Of(object);
+  if (isRoom) {
+    rect.SetLocalPosition({-4.5f, -0.5f, -3});
+    rect.localScale = {0.85f, 0.85f, 0.85f};
+  } else {
+    engine::Ref<engine::ui::RectTransform> ref(&rect);
+    engine::Tween::To(
+        object, [ref] { return ref ? ref->LocalPosition().x : 0.0f; },
+        [ref](float x) {
+          if (!ref) return;
+          engine::Vec3 p = ref->LocalPosition();
+          p.x = x;
+          ref->SetLocalPosition(p);
+        },
+        0.0f, 0.1f);
+  }
+}
+
+void GamePlayDressUp::SetSprite(const std::string& url, bool ok) {
+  engine::render::SpriteRenderer* renderer = avatarImageHolderOnScene.Get();
+  if (!renderer) return;
+  if (renderer->sprite && AssetCache::HasInstance()) AssetCache::Instance().RemoveFromMemory(renderer->sprite);
+  renderer->sprite.reset();
+  if (!ok) return;
+  renderer->sprite = AssetCache::Instance().LoadSprite(url);
+  renderer->color = {1, 1, 1, 1};
+}
+
+void GamePlayDressUp::FadeInAvatar(float seconds) {
+  if (!avatarImageHolderOnScene) return;
+  StartRoutine(FadeIn(this, seconds));
+}
+
+void GamePlayDressUp::FadeOutAvatar(float seconds) {
+  engine::render::SpriteRenderer* renderer = avatarImageHolderOnScene.Get();
+  if (!renderer) return;
+  engine::Ref<engine::render::SpriteRenderer> ref(renderer);
+  engine::Tween::To(
+      renderer->GetObject(), [ref] { return ref ? ref->color : engine::Color{}; },
+      [ref](engine::Color c) {
+        if (ref) ref->color = c;
+      },
+      engine::Color{1, 1, 1, 0}, seconds)
+      .OnComplete([ref] {
+        if (ref) ref->SetEnabled(false);
+      });
+}
+
+void GamePlayDressUp::OnDestroy() {
+  if (engine::render::SpriteRenderer* renderer = avatarImageHolderOnScene.Get())
+    if (renderer->sprite && AssetCache::HasInstance()) AssetCache::Instance().RemoveFromMemory(renderer->sprite);
+}
+
+} // namespace fk
