@@ -119,8 +119,8 @@ void StoryDriver::WatchModal() {
   if (!modal_.empty()) Say("the modal " + modal_ + " closes");
   if (!modal.empty()) Say("the modal " + modal + " opens");
   modal_ = modal;
-  // The step on screen takes input again once the modal is gone.
-  if (modal.empty()) acted_ = false;
+  // A modal that opens takes the next input; once it is gone the step on screen takes it again.
+  acted_ = false;
 }
 
 void StoryDriver::Watch(GamePlayScreen& screen) {
@@ -163,8 +163,6 @@ void StoryDriver::OnEndSaved(const SaveGameStateResponse::Payload& payload) {
   nextInPlace_ = true;
 }
 
-bool StoryDriver::Tap(engine::Object& object) { return engine::Input::For(GetScene()).ClickObject(object); }
-
 void StoryDriver::Act(GamePlayScreen& screen) {
   if (acted_ || !screen.GetObject().ActiveInHierarchy()) return;
   const std::string* token = NextToken();
@@ -181,6 +179,8 @@ void StoryDriver::Act(GamePlayScreen& screen) {
   if (screen.rushPanel && screen.rushPanel->IsShown())
     return Stop("a rush offer for " + std::to_string(screen.currState.rushModePrice) + ": left");
   if (screen.IsInputShown()) {
+    engine::Object* ok = screen.GetObject().Find("InputBox/OKButton");
+    if (!ok || !Reachable(*ok)) return;
     if (!token) return Stop("no more scripted answers");
     const std::string text = *token;
     ++nextAnswer_;
@@ -190,23 +190,36 @@ void StoryDriver::Act(GamePlayScreen& screen) {
       field->SetText("");
       field->Type(text);
     }
-    if (engine::Object* ok = screen.GetObject().Find("InputBox/OKButton")) Tap(*ok);
+    engine::Input::For(GetScene()).ClickObject(*ok);
     return;
   }
   if (screen.ShownAnswerCount() > 0) {
     if (!token) return Stop("no more scripted answers");
     const std::optional<int> n = AnswerNumber(*token);
     if (!n) return Stop("not an answer: " + *token);
+    if (*n > screen.ShownAnswerCount()) return Stop("no such answer");
+    engine::Object* slot = screen.answerSlots[static_cast<std::size_t>(*n - 1)].object.Get();
+    if (!slot || !Reachable(*slot)) return;
     ++nextAnswer_;
     acted_ = true;
-    if (*n > screen.ShownAnswerCount()) return Stop("no such answer");
     Say("answers " + std::to_string(*n));
-    if (engine::Object* slot = screen.answerSlots[static_cast<std::size_t>(*n - 1)].object.Get()) Tap(*slot);
+    engine::Input::For(GetScene()).ClickObject(*slot);
     return;
   }
   if (!screen.clicksAnywhereEnabled) return;
+  engine::Object* area = screen.GetObject().Find("TapArea");
+  if (!area || !Reachable(*area)) return;
   acted_ = true;
-  if (engine::Object* area = screen.GetObject().Find("TapArea")) Tap(*area);
+  engine::Input::For(GetScene()).ClickObject(*area);
+}
+
+// A finger on the object's centre would touch it: nothing (a closing modal, a transition) covers it there.
+bool StoryDriver::Reachable(engine::Object& object) {
+  const engine::Rect r = engine::ui::RectTransform::Of(object).WorldRect();
+  for (engine::Object* o = engine::Input::For(GetScene()).HitTest(r.x + r.width / 2, r.y + r.height / 2); o;
+       o = o->Parent())
+    if (o == &object) return true;
+  return false;
 }
 
 // ---- a chat chapter, on the engine ----

@@ -43,7 +43,7 @@ private:
   void WatchTitleScreen();
   void WatchModal();
   void Act(GamePlayScreen& screen);
-  bool Tap(engine::Object& object);
+  bool Reachable(engine::Object& object);
   void OnEndSaved(const SaveGameStateResponse::Payload& payload);
   void Stop(const std::string& why);
   const std::string* NextToken() const;

@@ -32,7 +32,7 @@ constexpr float kBubbleWidth = 700;
 } // namespace
 
 GamePlayPhoneSMS& GamePlayPhoneSMS::Create(engine::Scene& scene, engine::Object& parent) {
-  engine::Object& phone = popup::Place(scene, parent, "PhoneSMS", {0.5f, 0.5f}, {0.5f, 0.5f}, {900, 1500}, {0, 60});
+  engine::Object& phone = popup::Place(scene, parent, "PhoneSMS", {0.5f, 0.5f}, {0.5f, 0.5f}, {900, 1400}, {0, -60});
   return phone.AddComponent<GamePlayPhoneSMS>();
 }
 
@@ -49,6 +49,7 @@ void GamePlayPhoneSMS::OnCreated() {
   auto& iconImage = icon.AddComponent<engine::ui::Image>();
   iconImage.preserveAspect = true;
   iconImage.raycastTarget = false;
+  iconImage.color = {1, 1, 1, 0};
   npcIcon = &iconImage;
   auto& name = popup::AddLabel(popup::Place(scene, top, "NpcName", {0, 0}, {1, 1}, {-500, 0}, {80, 0}), 44);
   name.alignment = engine::ui::TextAnchor::MiddleLeft;
@@ -150,7 +151,11 @@ engine::Routine GamePlayPhoneSMS::AddAfterAFrame(GamePlayPhoneSMS* self, bool in
   self->AddBubble(incoming, text);
   if (incoming) {
     if (self->npcName) self->npcName->text = header;
-    if (self->npcIcon) self->npcIcon->loadedSprite = self->iconCallerFace;
+    if (self->npcIcon) {
+      self->npcIcon->loadedSprite = self->iconCallerFace;
+      // Without a face the place stays empty.
+      self->npcIcon->color = {1, 1, 1, self->iconCallerFace ? 1.0f : 0.0f};
+    }
     engine::Log::Info("NPC-SMS[" + header + "].text=" + text);
     if (AudioManager::Instance().IsVibrationEnabled()) engine::Haptics::Get().Vibrate();
     self->Invoke("EnableTapHelper", 1.0, [] {

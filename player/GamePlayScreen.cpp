@@ -149,6 +149,10 @@ void GamePlayScreen::OnCreated() {
   Object& tapArea = popup::Fill(scene, root, "TapArea");
   tapArea.AddComponent<engine::ui::Image>().color = {0, 0, 0, 0};
   tapArea.AddComponent<engine::ui::Button>().onClick.Add(*this, [this] { OnTapAnywhere(); });
+  // The phone stands in front of the stage and behind the panels: narration, thoughts, answers and the input of a
+  // message plan show over it.
+  phoneSMS = &GamePlayPhoneSMS::Create(scene, root);
+  phoneCall = &GamePlayPhoneCall::Create(scene, root);
 
   narrative = MakeBubble(scene, root, "NarrativePanel", {0.1f, 0.1f, 0.15f, 0.9f}, false, *this);
   npc = MakeBubble(scene, root, "NpcPanel", {0.95f, 0.95f, 0.97f, 0.95f}, true, *this);
@@ -286,8 +290,6 @@ void GamePlayScreen::OnCreated() {
   eventPicture = &eventPic;
   eventPic.SetActive(false);
 
-  phoneSMS = &GamePlayPhoneSMS::Create(scene, root);
-  phoneCall = &GamePlayPhoneCall::Create(scene, root);
   auto& avatar = root.AddComponent<GamePlayDressUp>();
   // The avatar stands on the stage, outside the canvases.
   avatar.avatarImageHolderOnScene = &scene.CreateObject("Avatar", &root).AddComponent<engine::render::SpriteRenderer>();
@@ -546,12 +548,15 @@ float GamePlayScreen::ClosePreviousBubbles() {
         });
   };
   close(prevState.sceneHasNarrative, currState.sceneHasNarrative, narrative.object, narrative.group);
-  if (!prevState.isSMSMode) {
-    close(prevState.sceneHasNPC, currState.sceneHasNPC, npc.object, npc.group);
-    const bool meCloses = prevState.sceneHasMe && (!currState.sceneHasMe || backgroundChanges);
-    close(prevState.sceneHasMe, currState.sceneHasMe, me.object, me.group);
-    if (meCloses) AvatarFade(false, 0.3f);
-  }
+  // In message mode the character's and the player's lines go into the phone: their panels are not shown then, so
+  // a panel still up from before closes when the phone takes its place.
+  const bool npcBefore = prevState.sceneHasNPC && !prevState.isSMSMode;
+  const bool npcNow = currState.sceneHasNPC && !currState.isSMSMode;
+  const bool meBefore = prevState.sceneHasMe && !prevState.isSMSMode;
+  const bool meNow = currState.sceneHasMe && !currState.isSMSMode;
+  close(npcBefore, npcNow, npc.object, npc.group);
+  close(meBefore, meNow, me.object, me.group);
+  if (meBefore && (!meNow || backgroundChanges)) AvatarFade(false, 0.3f);
   const bool thoughtCloses = prevState.sceneHasMeThoughts && (!currState.sceneHasMeThoughts || backgroundChanges);
   close(prevState.sceneHasMeThoughts, currState.sceneHasMeThoughts, meThoughts.object, meThoughts.group);
   if (thoughtCloses) AvatarFade(false, 0.3f);

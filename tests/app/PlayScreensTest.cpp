@@ -17,13 +17,16 @@
 #include "engine/App.h"
 #include "engine/Input.h"
 #include "engine/Scene.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "player/ChapterTitleCanvas.h"
 #include "player/GamePlayCanvas.h"
+#include "player/GamePlayPhoneCall.h"
 #include "player/GamePlayPhoneSMS.h"
 #include "player/GamePlayScreen.h"
+#include "player/SMSView.h"
 #include "story/GameDataWrapper.h"
 #include "story/GameSceneViewStandIn.h"
 #include "story/GameSceneWeatherStandIn.h"
@@ -308,6 +311,52 @@ TEST_F(PlayScreensTest, LeavingThroughTheMenuSavesAndFinishesTheStage) {
   EXPECT_EQ(Saves(12, 120).size(), before + 1);
   EXPECT_EQ(Stage().calls.back(), "EnableDisable(false)");
   EXPECT_NE(std::find(Stage().calls.begin(), Stage().calls.end(), "CustomDone"), Stage().calls.end());
+}
+
+// The sample story 14: a call plan, then a message plan with a paid answer the player cannot afford, then a line.
+TEST_F(PlayScreensTest, CallAndMessagePlansShowThePhoneOverlaysInPlaceOfTheSpeechPanels) {
+  Open("14");
+  ASSERT_TRUE(NextStep());
+  GamePlayPhoneCall& call = *Screen().phoneCall.Get();
+  GamePlayPhoneSMS& sms = *Screen().phoneSMS.Get();
+  EXPECT_FALSE(call.GetObject().ActiveSelf());
+  EXPECT_FALSE(sms.GetObject().ActiveSelf());
+
+  Tap();
+  ASSERT_TRUE(NextStep());
+  EXPECT_TRUE(call.GetObject().ActiveInHierarchy());
+  EXPECT_EQ(call.callPersonName->text, "Elias");
+  EXPECT_NE(call.iconCallerFace->loadedSprite, nullptr);
+  EXPECT_NE(std::find(Stage().calls.begin(), Stage().calls.end(), "ForceNoCharacters"), Stage().calls.end());
+  EXPECT_EQ(Shown(Screen().npc), "Mara? It's Elias. Check your messages.");
+
+  Tap();
+  ASSERT_TRUE(NextStep());
+  EXPECT_FALSE(call.GetObject().ActiveSelf());
+  EXPECT_TRUE(sms.GetObject().ActiveInHierarchy());
+  EXPECT_EQ(sms.imgPhoneBack->sprite, GamePlayPhoneSMS::kBackdrop);
+  // The line is in the phone, not in the character panel (which the call had shown).
+  scene.RunFor(0.5);
+  ASSERT_EQ(sms.MessageCount(), 1u);
+  EXPECT_EQ(sms.Message(0)->GetObject().Name(), "IncomingSMS");
+  EXPECT_EQ(sms.Message(0)->text->text, "Meet me at the pier at midnight.");
+  EXPECT_EQ(sms.npcName->text, "Elias");
+  EXPECT_EQ(Shown(Screen().npc), "(hidden)");
+
+  Tap();
+  ASSERT_TRUE(NextStep());
+  ASSERT_EQ(Screen().ShownAnswerCount(), 2);
+  Answer(0);
+  ASSERT_EQ(sms.MessageCount(), 2u); // the chosen answer, as sent
+  EXPECT_EQ(sms.Message(1)->GetObject().Name(), "OutgoingSMS");
+  EXPECT_EQ(sms.Message(1)->text->text, "On my way.");
+  ASSERT_TRUE(NextStep());
+  EXPECT_FALSE(sms.GetObject().ActiveSelf());
+  EXPECT_EQ(Shown(Screen().me), "The pier, at midnight.");
+  EXPECT_EQ(Shown(Screen().npc), "(hidden)");
+  // The backdrop goes a second after the phone.
+  scene.RunFor(1.1);
+  EXPECT_EQ(sms.imgPhoneBack->sprite, "");
 }
 
 } // namespace
