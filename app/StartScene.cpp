@@ -19,6 +19,8 @@
 #include "player/ChapterTitleScreen.h"
 #include "player/GamePlayCanvas.h"
 #include "player/GameSheetListScreen.h"
+#include "services/MediationManager.h"
+#include "services/ShareElement.h"
 #include "social/CommunityScreen.h"
 #include "social/EventsPageCanvas.h"
 #include "social/HomePageCanvas.h"
@@ -68,6 +70,8 @@ void ComposeStartScene(engine::Scene& scene) {
   scene.CreateObject("ClientServerManager").AddComponent<ClientServerManager>();
   scene.CreateObject("ImageShareManager").AddComponent<ImageShareManager>();
   scene.CreateObject("StopWatch").AddComponent<StopWatch>();
+  scene.CreateObject("ShareElement").AddComponent<ShareElement>();
+  MediationManager::Instance(); // the rewarded-video service, on its own persistent object
 
   // The navigation service's transition blocker: above every screen, off until a transition runs.
   BackStackManager::CreateBlocker(scene);

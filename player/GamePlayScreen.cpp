@@ -7,6 +7,7 @@
 #include "core/AssetCache.h"
 #include "core/AudioManager.h"
 #include "core/Config.h"
+#include "core/ErrorReporting.h"
 #include "core/GameManager.h"
 #include "core/LocalizationManager.h"
 #include "core/api/ClientServerManager.h"
@@ -302,6 +303,10 @@ void GamePlayScreen::OnCreated() {
 }
 
 void GamePlayScreen::OnDestroy() { CancelInvoke(); }
+
+void GamePlayScreen::SoftError(const std::string& where, const std::string& message) const {
+  ErrorReporting::SendSoftErrorInfo(where, message + (wrapper ? wrapper->PositionText() : std::string()));
+}
 
 // ---------------------------------------------------------------------------------------------------------------
 // Opening and closing
@@ -740,8 +745,8 @@ void GamePlayScreen::ShowAnswers() {
   answersPanel->SetActive(true);
   const std::size_t count = Size(currState.answerTexts);
   if (count > kAnswerSlots)
-    engine::Log::Warning("GamePlay: the step offers " + std::to_string(count) + " answers; the first " +
-                         std::to_string(kAnswerSlots) + " are shown");
+    SoftError("GamePlayScreen.ShowAnswers", "The step offers " + std::to_string(count) + " answers; the first " +
+                                                std::to_string(kAnswerSlots) + " are shown.");
   SetActive(thoughtCircles, currState.answersOptionThoughts);
   bool anyPrice = false;
   std::string line = "Answers.text=";
@@ -815,8 +820,8 @@ void GamePlayScreen::CheckExtraEvents() {
       if (ok && !pattern.empty())
         engine::Haptics::Get().Vibrate(pattern, -1);
       else
-        engine::Log::Warning("GamePlay: the vibration plan \"" + currState.events_vibrationPlan +
-                             "\" is not a list of whole numbers: no vibration");
+        SoftError("GamePlayScreen.Vibrate", "The vibration plan \"" + currState.events_vibrationPlan +
+                                                "\" is not a list of whole numbers: no vibration.");
     }
     OnTypeTextCompleted();
   }
@@ -894,8 +899,8 @@ void GamePlayScreen::ProcessClick() {
     if (product) {
       if (StoreModalCanvas* modal = StoreModalCanvas::Instance())
         modal->ShowProduct(product, engine::BindToOwner(*this, [this] { SendDelayed(0); }), nullptr);
-    } else if (StoreScreen::Instance()) {
-      BackStackManager::Instance().PushScene(StoreScreen::Instance(), true, {});
+    } else {
+      OfferCurrency(nullptr, 0);
     }
     return;
   default:
@@ -905,39 +910,24 @@ void GamePlayScreen::ProcessClick() {
   }
 }
 
-void GamePlayScreen::OnAnswerButton(int n, bool ignoreNextEnabled, bool ignorePurchaseProduct) {
-  if (!wrapper || wrapper->IsLoadingPanelEnabled()) return;
-  const auto& values = currState.answerTextsValue;
-  const bool inList = n >= 0 && static_cast<std::size_t>(n) < Size(values);
-  const int value = inList ? (*values)[static_cast<std::size_t>(n)] : 0;
-  // The answer must be one on screen and taps must be open before its price is asked: a press in an accepted
-  // answer's delay, or on a slot still shown while the next step loads, must not buy an answer not chosen.
-  if (!inList || (!ignoreNextEnabled && !nextEnabled)) return;
-  if (ignorePurchaseProduct) AnswerChecked.Raise(-1);
-  if (!ignorePurchaseProduct) {
-    const AppData::Product* product = nullptr;
-    const int check = wrapper->CanSendAnswer(n, value, product);
-    AnswerChecked.Raise(check);
-    switch (check) {
-    case 0:
-      return;
-    case 2:
-      if (product) {
-        if (StoreModalCanvas* modal = StoreModalCanvas::Instance())
-          modal->ShowProduct(product, engine::BindToOwner(*this, [this, n] { OnAnswerButton(n); }), nullptr);
-      } else if (StoreScreen::Instance()) {
-        BackStackManager::Instance().PushScene(StoreScreen::Instance(), true, {});
-      }
-      return;
-    default:
-      break;
-    }
+BaseGameWrapper* GamePlayScreen::AnswerEngine() { return wrapper; }
+
+void GamePlayScreen::OfferCurrency(const AppData::Product* product, int n) {
+  if (product) {
+    if (StoreModalCanvas* modal = StoreModalCanvas::Instance())
+      modal->ShowProduct(product, engine::BindToOwner(*this, [this, n] { OnAnswerButton(n); }), nullptr);
+  } else if (StoreScreen::Instance()) {
+    BackStackManager::Instance().PushScene(StoreScreen::Instance(), true, {});
   }
-  HideTapHint();
+}
+
+void GamePlayScreen::EchoAnswer(int n) {
   if (currState.isSMSMode && currState.sceneHasAnswers && phoneSMS && currState.answerTexts &&
       static_cast<std::size_t>(n) < currState.answerTexts->size())
     phoneSMS->OnPostAnswerButton(currState.npcHeaderText, (*currState.answerTexts)[static_cast<std::size_t>(n)]);
-  nextEnabled = false;
+}
+
+void GamePlayScreen::SendChosenAnswer(int value) {
   if (currencyView) currencyView->GetObject().SetActive(false);
   SendDelayed(value);
 }

@@ -73,7 +73,6 @@ public:
   int currentChapterId = 0;
   std::string currentChapterSlug;
   bool clicksAnywhereEnabled = true;
-  bool nextEnabled = false;
   bool isRoomGamePlay = false;
   bool isConfigTextTyperEnabled = false;
   float tapDelayOnUser = 0;
@@ -129,11 +128,9 @@ public:
   void SetOnReadyHandler(std::function<void()> handler) { onReadyFunc = std::move(handler); }
   void SetOnGamePlayScreenCloseHandler(std::function<void(bool)> handler) { endFunc = std::move(handler); }
 
-  // ---- the play screen's operations ----
-  void OnAnswerButton(int n) override { OnAnswerButton(n, false, false); }
-  void OnAnswerButton(int n, bool ignoreNextEnabled, bool ignorePurchaseProduct) override;
+  // ---- the play screen's operations (the answer algorithm is the base's) ----
+  using AbsGamePlayScreen::OnAnswerButton;
   void GoWithAutoPlay(const std::string&) override {}
-  void SetAllowClicksTrue() override { nextEnabled = true; }
 
   // ---- the layout's handlers ----
   void OnTapAnywhere();
@@ -160,11 +157,9 @@ public:
   void OnTopScreenClicked() { ToggleTopPanel(); }
 
   // For the program's player and the tests: a step taken from the engine (shown once its files are in, or the end
-  // step that saves), the end save's reply, and the price check of a pressed answer (0: being unlocked, 1: sent,
-  // 2: short of currency, -1: a bought answer replayed).
+  // step that saves) and the end save's reply; AnswerChecked is the base's.
   engine::Event<const GamePlayScreenState&> StepTaken;
   engine::Event<const SaveGameStateResponse::Payload&> EndSaved;
-  engine::Event<int> AnswerChecked;
   int stepsShown = 0; // steps whose bubbles were shown (or whose end was saved) since the screen was made
 
   // What the screen shows, for the transcript and tests.
@@ -175,6 +170,12 @@ public:
 protected:
   void OnCreated() override;
   void OnDestroy() override;
+  BaseGameWrapper* AnswerEngine() override;
+  const GamePlayScreenState* AnswerStep() const override { return &currState; }
+  void HideTapHint() override;
+  void OfferCurrency(const AppData::Product* product, int n) override;
+  void EchoAnswer(int n) override;
+  void SendChosenAnswer(int value) override;
 
 private:
   void MoveCurrentToPrevious();
@@ -201,13 +202,14 @@ private:
   void ProcessClick();
   void SendDelayed(int value);
   void Send2();
-  void HideTapHint();
   void ScheduleTapHint();
   void ShowTapHintNow();
   void OpenNamePanel();
   void SaveUsername();
   bool CharactersPlaced() const;
   void AvatarFade(bool in, float seconds);
+  // A fault of the content the step goes on after, reported with the story position.
+  void SoftError(const std::string& where, const std::string& message) const;
 
   std::pair<int, int> restartedFor_{-1, -1}; // the chapter a corrupt picture restarted once
 };

@@ -16,6 +16,10 @@
 #include "engine/ui/Canvas.h"
 #include "onboarding/SplashCanvas.h"
 #include "player/ChapterTitleScreen.h"
+#include "player/GamePlayCanvas.h"
+#include "player/GamePlayScreen.h"
+#include "services/MediationManager.h"
+#include "services/ShareElement.h"
 #include "social/HomePageCanvas.h"
 #include "story/StopWatch.h"
 #include "support/TempDir.h"
@@ -70,6 +74,13 @@ TEST_F(StartSceneTest, CreationClaimsTheInstanceAndAFirstFramePushesTheSplash) {
   second.AddComponent<StopWatch>();
   EXPECT_EQ(StopWatch::Instance(), first);
   EXPECT_FALSE(second.IsAlive());
+  // The play host, the share sheet's element and the rewarded-video service are there, the host hidden.
+  ASSERT_NE(GamePlayCanvas::Instance(), nullptr);
+  EXPECT_FALSE(GamePlayCanvas::Instance()->GetObject().ActiveSelf());
+  ASSERT_NE(GamePlayCanvas::Instance()->gamePlayScreen.Get(), nullptr);
+  EXPECT_EQ(GamePlayCanvas::Instance()->backgroundCanvas.Get(), scene.Find("/AppBackgroundCanvas"));
+  EXPECT_NE(ShareElement::Instance(), nullptr);
+  EXPECT_TRUE(MediationManager::HasInstance());
 
   scene.Tick(1.0 / 60);
   EXPECT_EQ(BackStackManager::Instance().PeekScene(), SplashCanvas::Instance());
