@@ -249,6 +249,35 @@ TEST(Program, PlaysTheDemoChapterToItsEndWithAScriptedPaidAnswer) {
   EXPECT_TRUE(server.RequestsTo(api + "logs/track/critical").empty()) << run.output;
 }
 
+// The second sample story's paid answer is more than the player has: the offer opens, the back key closes it with
+// nothing bought or sent, and the free answer plays on to the end.
+TEST(Program, AShortBalanceOpensTheOfferAndTheBackKeyClosesIt) {
+  testserver::TestServer server(FK_TESTSERVER_CONTENT);
+  server.Start();
+  test::TempDir dir;
+  ProgramRun run = Fenkaria("--fast --seconds 8 --data-dir " + dir.Path().string() + " --server " + server.BaseUrl() +
+                            " --chapter 14 --answers 2,back,1");
+  EXPECT_EQ(run.status, 0) << run.output;
+  std::size_t at = 0;
+  for (const char* line : {
+           "story: step 1/2/0 npc Elias \"Mara? It's Elias. Check your messages.\" [call]\n",
+           "story: step 1/3/1 answers 1:\"On my way.\" 2:\"Tell me why first (10)\" (10) [sms]\n",
+           "story: answers 2\n",
+           "story: not enough hard currency for that answer\n",
+           "story: the modal StoreModalCanvas opens\n",
+           "story: back\n",
+           "story: the modal StoreModalCanvas closes\n",
+           "story: answers 1\n",
+           "story: end saved: completed yes, next chapter no\n",
+           "story: the end\n",
+       }) {
+    const std::size_t found = run.output.find(line, at);
+    ASSERT_NE(found, std::string::npos) << line << "\n" << run.output;
+    at = found + 1;
+  }
+  EXPECT_TRUE(server.RequestsTo("/fenkaria/native/games/14/chapters/140/unlock/choice").empty());
+}
+
 // The end save's reply decides what follows; one that says nothing readable is a failed save, and one that says
 // "not completed" leaves the end step to the player: either way the end is saved once, not over and over.
 TEST(Program, AnEndSaveReplyThatDoesNotCompleteTheChapterSavesOnce) {
