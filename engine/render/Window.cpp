@@ -73,6 +73,9 @@ void Window::Handle(const SDL_Event& event) {
     break;
   case SDL_WINDOWEVENT:
     if (event.window.event == SDL_WINDOWEVENT_CLOSE) App::Get().Quit();
+    // A minimised window is the app sent to the background, as a phone's home button does.
+    if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) App::Get().SetPaused(true);
+    if (event.window.event == SDL_WINDOWEVENT_RESTORED) App::Get().SetPaused(false);
     stale_ = true; // resized, shown, uncovered: the window's pixels are gone
     break;
   case SDL_KEYDOWN:

@@ -163,6 +163,22 @@ TEST_F(WindowTest, ClosingTheWindowRequestsTheQuit) {
   }
 }
 
+TEST_F(WindowTest, MinimisingPausesTheAppAndRestoringResumesIt) {
+  ASSERT_TRUE(window);
+  std::vector<bool> raised;
+  app.OnApplicationPause.Add([&](bool paused) { raised.push_back(paused); });
+  for (Uint8 change : {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED}) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = change;
+    event.window.windowID = SDL_GetWindowID(window->NativeWindow());
+    Push(event);
+    Frame();
+  }
+  EXPECT_EQ(raised, (std::vector<bool>{true, false}));
+  EXPECT_FALSE(app.IsPaused());
+}
+
 TEST_F(WindowTest, TheFrameIsShownBetweenBlackBarsAndAgainAfterEachResize) {
   ASSERT_TRUE(window);
   scene.Find("/Canvas/Screen")->GetComponent<Image>()->color = {1, 0, 0, 1};
