@@ -9,8 +9,8 @@
 #include "engine/Object.h"
 #include "engine/Routine.h"
 #include "engine/Tween.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/world/SpriteRenderer.h"
 
 namespace fk {
 
@@ -18,10 +18,10 @@ namespace {
 
 engine::Routine FadeIn(GamePlayDressUp* self, float seconds) {
   co_await engine::Until([self] { return self->avatarLoaded; });
-  engine::render::SpriteRenderer* renderer = self->avatarImageHolderOnScene.Get();
+  engine::world::SpriteRenderer* renderer = self->avatarImageHolderOnScene.Get();
   if (!renderer) co_return;
   renderer->SetEnabled(true);
-  engine::Ref<engine::render::SpriteRenderer> ref(renderer);
+  engine::Ref<engine::world::SpriteRenderer> ref(renderer);
   engine::Tween::To(
       renderer->GetObject(), [ref] { return ref ? ref->color : engine::Color{}; },
       [ref](engine::Color c) {
@@ -39,7 +39,7 @@ bool GamePlayDressUp::HasDressUpAvatarEnabled() const {
 }
 
 void GamePlayDressUp::LoadCurrentDressing(int, bool isRoom) {
-  engine::render::SpriteRenderer* renderer = avatarImageHolderOnScene.Get();
+  engine::world::SpriteRenderer* renderer = avatarImageHolderOnScene.Get();
   if (renderer) renderer->SetEnabled(false);
   const DressUpScreen* dressUp = DressUpScreen::Instance();
   const DressUpItemsAllShop::Item* item = dressUp ? dressUp->GetSeletecedAvatar() : nullptr;
@@ -72,7 +72,7 @@ void GamePlayDressUp::LoadCurrentDressing(int, bool isRoom) {
 }
 
 void GamePlayDressUp::SetSprite(const std::string& url, bool ok) {
-  engine::render::SpriteRenderer* renderer = avatarImageHolderOnScene.Get();
+  engine::world::SpriteRenderer* renderer = avatarImageHolderOnScene.Get();
   if (!renderer) return;
   if (renderer->sprite && AssetCache::HasInstance()) AssetCache::Instance().RemoveFromMemory(renderer->sprite);
   renderer->sprite.reset();
@@ -87,9 +87,9 @@ void GamePlayDressUp::FadeInAvatar(float seconds) {
 }
 
 void GamePlayDressUp::FadeOutAvatar(float seconds) {
-  engine::render::SpriteRenderer* renderer = avatarImageHolderOnScene.Get();
+  engine::world::SpriteRenderer* renderer = avatarImageHolderOnScene.Get();
   if (!renderer) return;
-  engine::Ref<engine::render::SpriteRenderer> ref(renderer);
+  engine::Ref<engine::world::SpriteRenderer> ref(renderer);
   engine::Tween::To(
       renderer->GetObject(), [ref] { return ref ? ref->color : engine::Color{}; },
       [ref](engine::Color c) {
@@ -102,7 +102,7 @@ void GamePlayDressUp::FadeOutAvatar(float seconds) {
 }
 
 void GamePlayDressUp::OnDestroy() {
-  if (engine::render::SpriteRenderer* renderer = avatarImageHolderOnScene.Get())
+  if (engine::world::SpriteRenderer* renderer = avatarImageHolderOnScene.Get())
     if (renderer->sprite && AssetCache::HasInstance()) AssetCache::Instance().RemoveFromMemory(renderer->sprite);
 }
 

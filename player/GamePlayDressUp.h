@@ -3,7 +3,7 @@
 #include "engine/Component.h"
 #include "engine/Ref.h"
 
-namespace engine::render {
+namespace engine::world {
 class SpriteRenderer;
 }
 
@@ -14,7 +14,7 @@ namespace fk {
 // step's characters are not placed). The in-story avatar picker is not built: no flow opens it.
 class GamePlayDressUp : public engine::Component {
 public:
-  engine::Ref<engine::render::SpriteRenderer> avatarImageHolderOnScene; // may be absent
+  engine::Ref<engine::world::SpriteRenderer> avatarImageHolderOnScene; // may be absent
   bool avatarLoaded = false;
 
   bool HasDressUpAvatarEnabled() const;

@@ -23,7 +23,6 @@
 #include "engine/Text.h"
 #include "engine/Tween.h"
 #include "engine/json/Json.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMeasure.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -32,6 +31,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/world/SpriteRenderer.h"
 #include "onboarding/SettingScreen.h"
 #include "player/EndOfChapter.h"
 #include "player/GamePlayDressUp.h"
@@ -293,7 +293,7 @@ void GamePlayScreen::OnCreated() {
 
   auto& avatar = root.AddComponent<GamePlayDressUp>();
   // The avatar stands on the stage, outside the canvases.
-  avatar.avatarImageHolderOnScene = &scene.CreateObject("Avatar", &root).AddComponent<engine::render::SpriteRenderer>();
+  avatar.avatarImageHolderOnScene = &scene.CreateObject("Avatar", &root).AddComponent<engine::world::SpriteRenderer>();
   dressUp = &avatar;
   screenshot = &root.AddComponent<TakeScreenshot>();
   TapAnimation::Create(scene, root);

@@ -24,6 +24,10 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "engine/world/Camera.h"
+#include "engine/world/DrawOrder.h"
+#include "engine/world/SpriteRenderer.h"
+#include "engine/world/Transform.h"
 #include "support/TempDir.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -310,4 +314,30 @@ TEST(IdleFrameAllocation, AnUnchangedLayoutAllocatesNothing) {
   rows[1]->sizeDelta.y += 30;
   scene.Tick(1.0 / 60);
   EXPECT_FLOAT_EQ(ui::RectTransform::Of(list).Height(), height + 30);
+}
+
+// Ordering the world into a kept buffer: once it has grown, a frame's ordering allocates nothing.
+TEST(IdleFrameAllocation, OrderingTheWorldIntoAKeptBufferAllocatesNothing) {
+  FK_SKIP_UNDER_ASAN();
+  App app;
+  Scene scene;
+  world::Camera& camera = scene.CreateObject("Camera").AddComponent<world::Camera>();
+  auto picture = gfx::Sprite::Create(std::make_shared<gfx::Texture>(4, 4, 0xffffffffu));
+  Object& stage = scene.CreateObject("Stage");
+  for (int i = 0; i < 40; ++i) {
+    Object& object = scene.CreateObject("Sprite" + std::to_string(i), i % 4 ? &stage : nullptr);
+    world::Transform::Of(object).localPosition = {0, 0, static_cast<float>(i % 7)};
+    auto& renderer = object.AddComponent<world::SpriteRenderer>();
+    renderer.sprite = picture;
+    renderer.sortingOrder = 40 - i;
+  }
+  world::DrawOrderBuffer buffer;
+  world::RenderersInDrawOrder(scene, camera, buffer);
+  g_allocations = 0;
+  g_counting = true;
+  std::size_t drawn = 0;
+  for (int i = 0; i < 100; ++i) drawn += world::RenderersInDrawOrder(scene, camera, buffer).size();
+  g_counting = false;
+  EXPECT_EQ(g_allocations.load(), 0);
+  EXPECT_EQ(drawn, 4000u);
 }

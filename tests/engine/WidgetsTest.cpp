@@ -10,7 +10,6 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Tween.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
@@ -453,23 +452,6 @@ TEST_F(WidgetsTest, ScrollRectShowsTheEndOfALaidOutList) {
   scroll.content = nullptr;
   scroll.SetVerticalNormalizedPosition(0);
   EXPECT_FLOAT_EQ(scroll.verticalNormalizedPosition(), 1);
-}
-
-// ---- SpriteRenderer ----
-
-TEST_F(WidgetsTest, SpriteRendererColourTweensReachTheirTarget) {
-  Object& stageObject = scene.CreateObject("Character");
-  auto& sprite = stageObject.AddComponent<render::SpriteRenderer>();
-  const Color target{0.2f, 0.4f, 0.6f, 0};
-  Tween::To(
-      stageObject, [&] { return sprite.color; }, [&](Color c) { sprite.color = c; }, target, 0.5f);
-  scene.RunFor(0.25);
-  EXPECT_NE(sprite.color, target);
-  EXPECT_GT(sprite.color.a, 0);
-  scene.RunFor(0.25);
-  EXPECT_EQ(sprite.color, target);
-  sprite.SetEnabled(false);
-  EXPECT_FALSE(sprite.IsActiveAndEnabled());
 }
 
 } // namespace

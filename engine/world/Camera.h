@@ -1,0 +1,48 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/Color.h"
+#include "engine/Component.h"
+#include "engine/Device.h"
+
+namespace engine::world {
+
+class Transform;
+
+// The image effects of a camera, as flags and parameters; they apply in the
+// order of the fields (grayscale, sepia tone, the colour-curve sets in list
+// order, blur). Nothing draws them yet.
+struct ImageEffects {
+  struct ColorCurves {
+    bool enabled = false;
+  };
+
+  bool grayscale = false;
+  bool sepiaTone = false;
+  std::vector<ColorCurves> colorCurves;
+  bool blur = false;
+  float blurSize = 3; // spread of the blur; a plain field, so Tween::To drives it through a getter and setter
+};
+
+// An orthographic view of the world along +z, centred on its object's world
+// position (its Transform, added with the camera). orthographicSize is half
+// the visible height in world units.
+class Camera : public Component {
+public:
+  float orthographicSize = 5;
+  Color backgroundColor{0, 0, 0, 1}; // the clear colour under everything drawn
+  ImageEffects effects;
+
+  Transform& GetTransform() const;
+
+  // The world rectangle seen on a screen of `aspect` (width / height), x and y
+  // from its lower-left corner. A size or aspect that is negative or not
+  // finite sees nothing on that axis (zero extent at the centre).
+  engine::Rect VisibleRect(float aspect) const;
+
+protected:
+  void OnCreated() override;
+};
+
+} // namespace engine::world
