@@ -7,6 +7,7 @@
 #include "core/AssetCache.h"
 #include "core/AudioManager.h"
 #include "core/Config.h"
+#include "core/ErrorReporting.h"
 #include "core/GameManager.h"
 #include "core/LocalizationManager.h"
 #include "core/api/ClientServerManager.h"
@@ -306,6 +307,12 @@ void GamePlayScreen::OnDestroy() { CancelInvoke(); }
 // ---------------------------------------------------------------------------------------------------------------
 // Opening and closing
 
+template <class F> auto GamePlayScreen::ForThisOpening(F callback) {
+  return engine::BindToOwner(*this, [this, opening = opening_, callback = std::move(callback)](auto&&... args) {
+    if (opening == opening_) callback(std::forward<decltype(args)>(args)...);
+  });
+}
+
 void GamePlayScreen::EnableDisableObject(bool value) {
   if (value) {
     onReadyFunc = nullptr;
@@ -315,6 +322,7 @@ void GamePlayScreen::EnableDisableObject(bool value) {
 }
 
 void GamePlayScreen::OnScreenInit(const std::vector<std::string>& parameters, AbsGameSceneView& stage) {
+  ++opening_;
   wrapper = &GameDataWrapper::Instance();
   wrapper->setGamePlayScreen(Ref<AbsGamePlayScreen>(this));
   gameSceneView = &stage;
@@ -385,6 +393,7 @@ void GamePlayScreen::HideAllPanels() {
 }
 
 void GamePlayScreen::OnScreenClose() {
+  ++opening_;
   if (wrapper) wrapper->SaveCurrentStateOnServer(true, nullptr, nullptr);
   StopWatch::Stop(StopWatchReason::LOADING_CANCELED);
   AudioManager& audio = AudioManager::Instance();
@@ -432,8 +441,7 @@ void GamePlayScreen::SetupChapterData() {
     if (!endOfChapter) return;
     ++stepsShown;
     endOfChapter->SaveGame(
-        engine::BindToOwner(*this, [this](const SaveGameStateResponse::Payload& payload) { OnEndSaved(payload); }),
-        false);
+        ForThisOpening([this](const SaveGameStateResponse::Payload& payload) { OnEndSaved(payload); }), false);
     return;
   }
   if (measureText) measureText->text = currState.text;
@@ -442,7 +450,7 @@ void GamePlayScreen::SetupChapterData() {
     stage->SetActorAnimEffects(currState.npcAnimEffects);
     stage->SetBackgroundParallaxType(currState.backgroundParallaxType);
   }
-  wrapper->LoadAssetsForSequence(engine::BindToOwner(*this, [this] { OnSequenceAssetsLoaded(); }));
+  wrapper->LoadAssetsForSequence(ForThisOpening([this] { OnSequenceAssetsLoaded(); }));
 }
 
 void GamePlayScreen::OnEndSaved(const SaveGameStateResponse::Payload& payload) {
@@ -453,13 +461,11 @@ void GamePlayScreen::OnEndSaved(const SaveGameStateResponse::Payload& payload) {
     return;
   }
   if (!payload.is_next_chapter || !wrapper) return;
-  wrapper->AdvanceToNextChapterImmediately(engine::BindToOwner(*this,
-                                                               [this] {
-                                                                 MoveCurrentToPrevious();
-                                                                 wrapper->GetInitialGamePlayScreenState().CopyTo(
-                                                                     currState);
-                                                                 SetupChapterData();
-                                                               }),
+  wrapper->AdvanceToNextChapterImmediately(ForThisOpening([this] {
+                                             MoveCurrentToPrevious();
+                                             wrapper->GetInitialGamePlayScreenState().CopyTo(currState);
+                                             SetupChapterData();
+                                           }),
                                            payload.next_chapter_type);
 }
 
@@ -815,14 +821,15 @@ void GamePlayScreen::CheckExtraEvents() {
       if (ok && !pattern.empty())
         engine::Haptics::Get().Vibrate(pattern, -1);
       else
-        engine::Log::Warning("GamePlay: the vibration plan \"" + currState.events_vibrationPlan +
-                             "\" is not a list of whole numbers: no vibration");
+        ErrorReporting::SendSoftErrorInfo("CheckExtraEvents", "The vibration plan \"" + currState.events_vibrationPlan +
+                                                                  "\" is not a list of whole numbers: no vibration." +
+                                                                  (wrapper ? wrapper->PositionText() : std::string()));
     }
     OnTypeTextCompleted();
   }
   if (currState.events_hasSound) {
     const std::string url = currState.events_collectionUrl;
-    AssetCache::Instance().EnqueueOneResAndWait(url, url, engine::BindToOwner(*this, [url](bool ok) {
+    AssetCache::Instance().EnqueueOneResAndWait(url, url, ForThisOpening([url](bool ok) {
                                                   if (ok) AudioManager::Instance().PlayAssetCacheSound(url, false);
                                                 }));
     OnTypeTextCompleted();
@@ -954,7 +961,7 @@ void GamePlayScreen::SendDelayed(int value) {
 
 void GamePlayScreen::Send2() {
   if (!wrapper) return;
-  auto onParsed = engine::BindToOwner(*this, [this](const GamePlayScreenState& next) { OnDataParsed(next); });
+  auto onParsed = ForThisOpening([this](const GamePlayScreenState& next) { OnDataParsed(next); });
   if (currState.sceneHasInputPanel) {
     MoveCurrentToPrevious();
     const std::string raw = inputField ? inputField->text() : std::string();
