@@ -14,24 +14,6 @@
 
 namespace fk {
 
-namespace {
-
-engine::Routine FadeIn(GamePlayDressUp* self, float seconds) {
-  co_await engine::Until([self] { return self->avatarLoaded; });
-  engine::world::SpriteRenderer* renderer = self->avatarImageHolderOnScene.Get();
-  if (!renderer) co_return;
-  renderer->SetEnabled(true);
-  engine::Ref<engine::world::SpriteRenderer> ref(renderer);
-  engine::Tween::To(
-      renderer->GetObject(), [ref] { return ref ? ref->color : engine::Color{}; },
-      [ref](engine::Color c) {
-        if (ref) ref->color = c;
-      },
-      engine::Color{1, 1, 1, 1}, seconds);
-}
-
-} // namespace
-
 bool GamePlayDressUp::HasDressUpAvatarEnabled() const {
   GameManager* root = GameManager::Instance();
   return root && root->gameData && root->gameData->appData &&
@@ -81,24 +63,47 @@ void GamePlayDressUp::SetSprite(const std::string& url, bool ok) {
   renderer->color = {1, 1, 1, 1};
 }
 
+engine::Routine GamePlayDressUp::FadeInOnceLoaded(GamePlayDressUp* self, float seconds) {
+  co_await engine::Until([self] { return self->avatarLoaded; });
+  engine::world::SpriteRenderer* renderer = self->avatarImageHolderOnScene.Get();
+  if (!renderer) co_return;
+  renderer->SetEnabled(true);
+  engine::Ref<engine::world::SpriteRenderer> ref(renderer);
+  self->fade_ = engine::Tween::To(
+      renderer->GetObject(), [ref] { return ref ? ref->color : engine::Color{}; },
+      [ref](engine::Color c) {
+        if (ref) ref->color = c;
+      },
+      engine::Color{1, 1, 1, 1}, seconds);
+}
+
+void GamePlayDressUp::StopFade() {
+  if (fadeInWait_) StopRoutine(fadeInWait_);
+  fadeInWait_ = 0;
+  fade_.Kill();
+  fade_ = {};
+}
+
 void GamePlayDressUp::FadeInAvatar(float seconds) {
   if (!avatarImageHolderOnScene) return;
-  StartRoutine(FadeIn(this, seconds));
+  StopFade();
+  fadeInWait_ = StartRoutine(FadeInOnceLoaded(this, seconds));
 }
 
 void GamePlayDressUp::FadeOutAvatar(float seconds) {
   engine::world::SpriteRenderer* renderer = avatarImageHolderOnScene.Get();
   if (!renderer) return;
+  StopFade();
   engine::Ref<engine::world::SpriteRenderer> ref(renderer);
-  engine::Tween::To(
-      renderer->GetObject(), [ref] { return ref ? ref->color : engine::Color{}; },
-      [ref](engine::Color c) {
-        if (ref) ref->color = c;
-      },
-      engine::Color{1, 1, 1, 0}, seconds)
-      .OnComplete([ref] {
-        if (ref) ref->SetEnabled(false);
-      });
+  fade_ = engine::Tween::To(
+              renderer->GetObject(), [ref] { return ref ? ref->color : engine::Color{}; },
+              [ref](engine::Color c) {
+                if (ref) ref->color = c;
+              },
+              engine::Color{1, 1, 1, 0}, seconds)
+              .OnComplete([ref] {
+                if (ref) ref->SetEnabled(false);
+              });
 }
 
 void GamePlayDressUp::OnDestroy() {

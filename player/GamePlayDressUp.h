@@ -2,6 +2,8 @@
 
 #include "engine/Component.h"
 #include "engine/Ref.h"
+#include "engine/Routine.h"
+#include "engine/Tween.h"
 
 namespace engine::world {
 class SpriteRenderer;
@@ -33,6 +35,13 @@ protected:
 
 private:
   void SetSprite(const std::string& url, bool ok);
+  static engine::Routine FadeInOnceLoaded(GamePlayDressUp* self, float seconds);
+  // A fade still running when the next one starts would overwrite it: a fade-in left running past a quick
+  // fade-out puts the colour back to opaque, a fade-out's end hides an avatar just faded in.
+  void StopFade();
+
+  engine::RoutineId fadeInWait_ = 0;
+  engine::TweenHandle fade_;
 };
 
 } // namespace fk

@@ -311,6 +311,12 @@ void GamePlayScreen::SoftError(const std::string& where, const std::string& mess
 // ---------------------------------------------------------------------------------------------------------------
 // Opening and closing
 
+template <class F> auto GamePlayScreen::ForThisOpening(F callback) {
+  return engine::BindToOwner(*this, [this, opening = opening_, callback = std::move(callback)](auto&&... args) {
+    if (opening == opening_) callback(std::forward<decltype(args)>(args)...);
+  });
+}
+
 void GamePlayScreen::EnableDisableObject(bool value) {
   if (value) {
     onReadyFunc = nullptr;
@@ -320,6 +326,7 @@ void GamePlayScreen::EnableDisableObject(bool value) {
 }
 
 void GamePlayScreen::OnScreenInit(const std::vector<std::string>& parameters, AbsGameSceneView& stage) {
+  ++opening_;
   wrapper = &GameDataWrapper::Instance();
   wrapper->setGamePlayScreen(Ref<AbsGamePlayScreen>(this));
   gameSceneView = &stage;
@@ -390,6 +397,7 @@ void GamePlayScreen::HideAllPanels() {
 }
 
 void GamePlayScreen::OnScreenClose() {
+  ++opening_;
   if (wrapper) wrapper->SaveCurrentStateOnServer(true, nullptr, nullptr);
   StopWatch::Stop(StopWatchReason::LOADING_CANCELED);
   AudioManager& audio = AudioManager::Instance();
@@ -437,8 +445,7 @@ void GamePlayScreen::SetupChapterData() {
     if (!endOfChapter) return;
     ++stepsShown;
     endOfChapter->SaveGame(
-        engine::BindToOwner(*this, [this](const SaveGameStateResponse::Payload& payload) { OnEndSaved(payload); }),
-        false);
+        ForThisOpening([this](const SaveGameStateResponse::Payload& payload) { OnEndSaved(payload); }), false);
     return;
   }
   if (measureText) measureText->text = currState.text;
@@ -447,7 +454,7 @@ void GamePlayScreen::SetupChapterData() {
     stage->SetActorAnimEffects(currState.npcAnimEffects);
     stage->SetBackgroundParallaxType(currState.backgroundParallaxType);
   }
-  wrapper->LoadAssetsForSequence(engine::BindToOwner(*this, [this] { OnSequenceAssetsLoaded(); }));
+  wrapper->LoadAssetsForSequence(ForThisOpening([this] { OnSequenceAssetsLoaded(); }));
 }
 
 void GamePlayScreen::OnEndSaved(const SaveGameStateResponse::Payload& payload) {
@@ -458,13 +465,11 @@ void GamePlayScreen::OnEndSaved(const SaveGameStateResponse::Payload& payload) {
     return;
   }
   if (!payload.is_next_chapter || !wrapper) return;
-  wrapper->AdvanceToNextChapterImmediately(engine::BindToOwner(*this,
-                                                               [this] {
-                                                                 MoveCurrentToPrevious();
-                                                                 wrapper->GetInitialGamePlayScreenState().CopyTo(
-                                                                     currState);
-                                                                 SetupChapterData();
-                                                               }),
+  wrapper->AdvanceToNextChapterImmediately(ForThisOpening([this] {
+                                             MoveCurrentToPrevious();
+                                             wrapper->GetInitialGamePlayScreenState().CopyTo(currState);
+                                             SetupChapterData();
+                                           }),
                                            payload.next_chapter_type);
 }
 
@@ -827,7 +832,7 @@ void GamePlayScreen::CheckExtraEvents() {
   }
   if (currState.events_hasSound) {
     const std::string url = currState.events_collectionUrl;
-    AssetCache::Instance().EnqueueOneResAndWait(url, url, engine::BindToOwner(*this, [url](bool ok) {
+    AssetCache::Instance().EnqueueOneResAndWait(url, url, ForThisOpening([url](bool ok) {
                                                   if (ok) AudioManager::Instance().PlayAssetCacheSound(url, false);
                                                 }));
     OnTypeTextCompleted();
@@ -944,7 +949,7 @@ void GamePlayScreen::SendDelayed(int value) {
 
 void GamePlayScreen::Send2() {
   if (!wrapper) return;
-  auto onParsed = engine::BindToOwner(*this, [this](const GamePlayScreenState& next) { OnDataParsed(next); });
+  auto onParsed = ForThisOpening([this](const GamePlayScreenState& next) { OnDataParsed(next); });
   if (currState.sceneHasInputPanel) {
     MoveCurrentToPrevious();
     const std::string raw = inputField ? inputField->text() : std::string();

@@ -212,6 +212,10 @@ private:
   void SoftError(const std::string& where, const std::string& message) const;
 
   std::pair<int, int> restartedFor_{-1, -1}; // the chapter a corrupt picture restarted once
+  // Each opening and each close starts a new one: an engine or download callback of an earlier one is
+  // dropped, so that a reply landing after the screen closed stages nothing on the closed stage.
+  int opening_ = 0;
+  template <class F> auto ForThisOpening(F callback);
 };
 
 } // namespace fk

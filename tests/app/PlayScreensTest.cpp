@@ -1,6 +1,5 @@
-// The play screens over the real story engine, the program's own scene and the test server: a chapter opened on its
-// title screen, handed to the play host and played through the visual-novel screen with taps, answers and a typed
-// input given through the hit-test, as a player gives them.
+// The play screens' walk: a chapter opened on its title screen, handed to the play host and played through the
+// visual-novel screen with taps, answers and a typed input given through the hit-test (support/PlayScreens.h).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,113 +7,27 @@
 #include <string>
 #include <vector>
 
-#include "app/StartScene.h"
-#include "core/ActionEvents.h"
-#include "core/Config.h"
-#include "core/GameManager.h"
 #include "economy/CurrencyView.h"
 #include "economy/StoreModalCanvas.h"
-#include "engine/App.h"
 #include "engine/Input.h"
-#include "engine/Scene.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "player/ChapterTitleCanvas.h"
 #include "player/GamePlayCanvas.h"
 #include "player/GamePlayPhoneCall.h"
 #include "player/GamePlayPhoneSMS.h"
 #include "player/GamePlayScreen.h"
 #include "player/SMSView.h"
-#include "story/GameDataWrapper.h"
 #include "story/GameSceneViewStandIn.h"
 #include "story/GameSceneWeatherStandIn.h"
-#include "support/Pump.h"
-#include "support/SignedInStory.h"
-#include "support/TempDir.h"
-#include "testserver/TestServer.h"
+#include "support/PlayScreens.h"
 #include "ui/BackStackManager.h"
 
 using namespace fk;
-using testserver::Reply;
 
 namespace {
 
-constexpr const char* kApi = "/fenkaria/native/";
-
-class PlayScreensTest : public ::testing::Test {
-protected:
-  PlayScreensTest()
-      : app(engine::AppSettings{"fenkaria-test", dir.Path(), FK_PACKAGE_DIR}), server(FK_TESTSERVER_CONTENT) {
-    server.Start();
-    Config::SetServerUrl(server.BaseUrl());
-    GameManager::ExecuteOnMainThread.clear();
-    ComposeStartScene(scene);
-    EXPECT_TRUE(test::RunUntil(scene, [] { return GameManager::Instance()->gameData->IsAuthTokenOK(); }));
-    test::RunUntilIdle(scene);
-    GameManager::Instance()->gameData->appData->config.fallback.api.clear();
-    server.ClearRequests();
-  }
-  ~PlayScreensTest() override {
-    test::RunUntilIdle(scene);
-    ActionEvents::OnCurrencyAmountUpdated.Clear();
-    GameManager::ExecuteOnMainThread.clear();
-    Config::SetServerUrl("");
-  }
-
-  // The fixture chapter as story 40's play reply, its pictures on this server.
-  void RouteFixture(const char* name, const std::string& from = "", const std::string& to = "") {
-    std::string text = test::ReadWholeFile(std::string(FK_FIXTURES_DIR) + "/chapters/" + name);
-    test::ReplaceAll(text, "https://cdn.fenkaria.example/", server.BaseUrl() + "/cdn/");
-    if (!from.empty()) test::ReplaceAll(text, from, to);
-    server.Route("PUT", std::string(kApi) + "games/40/play", {Reply::Json(text)});
-  }
-  void Open(const std::string& storyId) {
-    BackStackManager::Instance().PushScene(ChapterTitleCanvas::Instance(), true, {storyId, "", "", "", ""});
-  }
-  GamePlayScreen& Screen() { return *GamePlayCanvas::Instance()->gamePlayScreen.Get(); }
-  GameSceneViewStandIn& Stage() {
-    return *dynamic_cast<GameSceneViewStandIn*>(GamePlayCanvas::Instance()->gameSceneView.Get());
-  }
-  // Runs until the screen shows its next step and takes input.
-  bool NextStep() {
-    const int before = Screen().stepsShown;
-    return test::RunUntil(
-        scene, [&] { return Screen().stepsShown > before; }, 3000);
-  }
-  void Click(engine::Object* object) {
-    ASSERT_NE(object, nullptr);
-    engine::Input::For(scene).ClickObject(*object);
-    scene.RunFrames(1);
-  }
-  void Tap() { Click(Screen().GetObject().Find("TapArea")); }
-  // The story's first two lines tapped away: its third step is on screen.
-  bool OpenAndTapTwice(const std::string& storyId) {
-    Open(storyId);
-    for (int i = 0; i < 2; ++i) {
-      if (!NextStep()) return false;
-      Tap();
-    }
-    return NextStep();
-  }
-  void Answer(int slot) { Click(Screen().answerSlots[static_cast<std::size_t>(slot)].object.Get()); }
-  std::string Shown(const GamePlayScreen::Bubble& bubble) const {
-    return bubble.object && bubble.object->ActiveSelf() && bubble.text ? bubble.text->text : "(hidden)";
-  }
-  std::vector<std::string> Saves(int story, int chapter) {
-    std::vector<std::string> lines;
-    for (const auto& r : server.RequestsTo(std::string(kApi) + "users/current/games/data/" + std::to_string(story) +
-                                           "/chapter/" + std::to_string(chapter)))
-      lines.push_back(r.method + " " + r.body);
-    return lines;
-  }
-
-  test::TempDir dir;
-  engine::App app;
-  testserver::TestServer server;
-  engine::Scene scene;
-};
+using PlayScreensTest = test::PlayScreensTest;
 
 TEST_F(PlayScreensTest, TheTitleScreenHandsTheChapterToThePlayHostWhichShowsItsFirstStep) {
   Open("12");

@@ -1,0 +1,106 @@
+#pragma once
+
+// The play screens over the real story engine, the program's own scene and the test server: a chapter opened on its
+// title screen, handed to the play host and played through the visual-novel screen with taps, answers and a typed
+// input given through the hit-test, as a player gives them. A base fixture of the app tests.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/StartScene.h"
+#include "core/ActionEvents.h"
+#include "core/Config.h"
+#include "core/GameManager.h"
+#include "engine/App.h"
+#include "engine/Input.h"
+#include "engine/Scene.h"
+#include "engine/ui/Text.h"
+#include "player/ChapterTitleCanvas.h"
+#include "player/GamePlayCanvas.h"
+#include "player/GamePlayScreen.h"
+#include "story/GameSceneViewStandIn.h"
+#include "support/Pump.h"
+#include "support/SignedInStory.h"
+#include "support/TempDir.h"
+#include "testserver/TestServer.h"
+#include "ui/BackStackManager.h"
+
+namespace test {
+
+class PlayScreensTest : public ::testing::Test {
+protected:
+  static constexpr const char* kApi = "/fenkaria/native/";
+
+  PlayScreensTest()
+      : app(engine::AppSettings{"fenkaria-test", dir.Path(), FK_PACKAGE_DIR}), server(FK_TESTSERVER_CONTENT) {
+    server.Start();
+    fk::Config::SetServerUrl(server.BaseUrl());
+    fk::GameManager::ExecuteOnMainThread.clear();
+    fk::ComposeStartScene(scene);
+    EXPECT_TRUE(RunUntil(scene, [] { return fk::GameManager::Instance()->gameData->IsAuthTokenOK(); }));
+    RunUntilIdle(scene);
+    fk::GameManager::Instance()->gameData->appData->config.fallback.api.clear();
+    server.ClearRequests();
+  }
+  ~PlayScreensTest() override {
+    RunUntilIdle(scene);
+    fk::ActionEvents::OnCurrencyAmountUpdated.Clear();
+    fk::GameManager::ExecuteOnMainThread.clear();
+    fk::Config::SetServerUrl("");
+  }
+
+  // The fixture chapter as story 40's play reply, its pictures on this server.
+  void RouteFixture(const char* name, const std::string& from = "", const std::string& to = "") {
+    std::string text = ReadWholeFile(std::string(FK_FIXTURES_DIR) + "/chapters/" + name);
+    ReplaceAll(text, "https://cdn.fenkaria.example/", server.BaseUrl() + "/cdn/");
+    if (!from.empty()) ReplaceAll(text, from, to);
+    server.Route("PUT", std::string(kApi) + "games/40/play", {testserver::Reply::Json(text)});
+  }
+  void Open(const std::string& storyId) {
+    fk::BackStackManager::Instance().PushScene(fk::ChapterTitleCanvas::Instance(), true, {storyId, "", "", "", ""});
+  }
+  fk::GamePlayScreen& Screen() { return *fk::GamePlayCanvas::Instance()->gamePlayScreen.Get(); }
+  fk::GameSceneViewStandIn& Stage() {
+    return *dynamic_cast<fk::GameSceneViewStandIn*>(fk::GamePlayCanvas::Instance()->gameSceneView.Get());
+  }
+  // Runs until the screen shows its next step and takes input.
+  bool NextStep() {
+    const int before = Screen().stepsShown;
+    return RunUntil(
+        scene, [&] { return Screen().stepsShown > before; }, 3000);
+  }
+  void Click(engine::Object* object) {
+    ASSERT_NE(object, nullptr);
+    engine::Input::For(scene).ClickObject(*object);
+    scene.RunFrames(1);
+  }
+  void Tap() { Click(Screen().GetObject().Find("TapArea")); }
+  // The story's first two lines tapped away: its third step is on screen.
+  bool OpenAndTapTwice(const std::string& storyId) {
+    Open(storyId);
+    for (int i = 0; i < 2; ++i) {
+      if (!NextStep()) return false;
+      Tap();
+    }
+    return NextStep();
+  }
+  void Answer(int slot) { Click(Screen().answerSlots[static_cast<std::size_t>(slot)].object.Get()); }
+  std::string Shown(const fk::GamePlayScreen::Bubble& bubble) const {
+    return bubble.object && bubble.object->ActiveSelf() && bubble.text ? bubble.text->text : "(hidden)";
+  }
+  std::vector<std::string> Saves(int story, int chapter) {
+    std::vector<std::string> lines;
+    for (const auto& r : server.RequestsTo(std::string(kApi) + "users/current/games/data/" + std::to_string(story) +
+                                           "/chapter/" + std::to_string(chapter)))
+      lines.push_back(r.method + " " + r.body);
+    return lines;
+  }
+
+  TempDir dir;
+  engine::App app;
+  testserver::TestServer server;
+  engine::Scene scene;
+};
+
+} // namespace test
