@@ -9,8 +9,8 @@
 #include "engine/Object.h"
 #include "engine/Routine.h"
 #include "engine/Tween.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/world/SpriteRenderer.h"
+#include "engine/world/Transform.h"
 
 namespace fk {
 
@@ -35,19 +35,17 @@ void GamePlayDressUp::LoadCurrentDressing(int, bool isRoom) {
   avatarLoaded = true;
   if (!renderer) return;
   engine::Object& object = renderer->GetObject();
-  auto& rect = engine::ui::RectTransform::Of(object);
+  // The avatar stands on the stage: its place is in world units.
+  auto& place = engine::world::Transform::Of(object);
   if (isRoom) {
-    rect.SetLocalPosition({-4.5f, -0.5f, -3});
-    rect.localScale = {0.85f, 0.85f, 0.85f};
+    place.localPosition = {-4.5f, -0.5f, -3};
+    place.localScale = {0.85f, 0.85f, 0.85f};
   } else {
-    engine::Ref<engine::ui::RectTransform> ref(&rect);
+    engine::Ref<engine::world::Transform> ref(&place);
     engine::Tween::To(
-        object, [ref] { return ref ? ref->LocalPosition().x : 0.0f; },
+        object, [ref] { return ref ? ref->localPosition.x : 0.0f; },
         [ref](float x) {
-          if (!ref) return;
-          engine::Vec3 p = ref->LocalPosition();
-          p.x = x;
-          ref->SetLocalPosition(p);
+          if (ref) ref->localPosition.x = x;
         },
         0.0f, 0.1f);
   }
