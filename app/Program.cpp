@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -39,6 +40,7 @@ constexpr const char* kUsage =
     "usage: fenkaria [options]\n"
     "  --seconds S      run S seconds (default 5; with --window, until the window closes)\n"
     "  --frames N       run N frames instead\n"
+    "  --seed N         the seed of the scene's random numbers, a whole number >= 0 (default 1)\n"
     "  --fast           virtual time: frames back to back, as fast as they run (for transcripts\n"
     "                   against the bundled test server; not for a server you do not own)\n"
     "  --data-dir DIR   the app data folder (default: the XDG data home's fenkaria folder)\n"
@@ -75,6 +77,7 @@ struct Screenshot {
 struct Options {
   std::optional<double> seconds;
   long frames = -1;
+  std::uint64_t seed = 1;
   bool fast = false;
   std::string dataDir;
   std::string packageDir = FK_DEFAULT_PACKAGE_DIR;
@@ -151,6 +154,8 @@ int ParseOptions(int argc, char** argv, Options& options) {
       options.seconds = seconds;
     } else if (flag == "--frames") {
       ok = ParseNumber(value, options.frames) && options.frames >= 0;
+    } else if (flag == "--seed") {
+      ok = ParseNumber(value, options.seed);
     } else if (flag == "--data-dir") {
       options.dataDir = value;
     } else if (flag == "--package-dir") {
@@ -313,6 +318,7 @@ int RunProgram(int argc, char** argv) {
 
   engine::App app(engine::AppSettings{"fenkaria", options.dataDir, options.packageDir});
   engine::Scene scene;
+  scene.SetRandomSeed(options.seed);
   // The transcript: every log line, stamped with the frame and game time.
   auto previousSink = engine::Log::SetSink([&scene](engine::LogLevel level, std::string_view line) {
     const char* tag = level == engine::LogLevel::Error ? "error " : level == engine::LogLevel::Warning ? "warn " : "";

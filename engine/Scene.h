@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <list>
 #include <map>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "engine/Object.h"
+#include "engine/Random.h"
 #include "engine/Routine.h"
 
 namespace engine {
@@ -85,6 +87,11 @@ public:
   // Runs frames at the target frame rate until at least `seconds` have passed.
   void RunFor(double seconds);
 
+  // Random numbers: one source per scene, so that a scene's effects repeat with its seed
+  // whatever other scenes draw. The seed is 1 unless set; setting it starts the sequence over.
+  void SetRandomSeed(std::uint64_t seed) { random_.Seed(seed); }
+  Random& GetRandom() { return random_; }
+
   // A hook added while its phase runs first runs in the next frame; one removed
   // while its phase runs (itself included) does not run again.
   HookId AddFrameHook(FramePhase phase, std::function<void()> hook);
@@ -139,6 +146,7 @@ private:
   void CollectActive(Object& object, std::vector<Ref<Component>>& out) const;
 
   Clock clock_;
+  Random random_;
   std::vector<std::unique_ptr<Object>> roots_;
   std::vector<std::unique_ptr<Object>> destroyedObjects_;
   std::vector<std::unique_ptr<Component>> destroyedComponents_;

@@ -61,6 +61,13 @@ TEST(Program, RejectsBadOptions) {
       {"--bogus 1", 2, "unknown option --bogus"},
       {"--frames", 2, "--frames needs a value"},
       {"--frames -3", 2, "bad value for --frames"},
+      {"--seed", 2, "--seed needs a value"},
+      {"--seed -1", 2, "bad value for --seed"},
+      {"--seed +1", 2, "bad value for --seed"},
+      {"--seed 1.5", 2, "bad value for --seed"},
+      {"--seed 0x10", 2, "bad value for --seed"},
+      {"--seed 18446744073709551616", 2, "bad value for --seed"}, // one past the largest
+      {"--seed ''", 2, "bad value for --seed"},
       {"--seconds soon", 2, "bad value for --seconds"},
       {"--server ftp://host", 2, "bad value for --server"},
       {"--at soon:back", 2, "bad value for --at"},
@@ -78,6 +85,16 @@ TEST(Program, RejectsBadOptions) {
     ProgramRun run = Fenkaria(c.args);
     EXPECT_EQ(run.status, c.status) << c.args << "\n" << run.output;
     EXPECT_NE(run.output.find(c.says), std::string::npos) << c.args << "\n" << run.output;
+  }
+}
+
+TEST(Program, TakesEverySeedOfSixtyFourBits) {
+  test::TempDir dir;
+  for (const char* seed : {"0", "18446744073709551615"}) {
+    ProgramRun run = Fenkaria(std::string("--seed ") + seed + " --frames 1 --data-dir " + dir.Path().string() +
+                              " --server http://127.0.0.1:9");
+    EXPECT_EQ(run.status, 0) << seed << "\n" << run.output;
+    EXPECT_NE(run.output.find("fenkaria: stopped"), std::string::npos) << seed << "\n" << run.output;
   }
 }
 
