@@ -7,6 +7,8 @@ namespace engine {
 
 Component::Component() : token_(std::make_shared<bool>(true)) {}
 
+Component::Component(const Component& other) : token_(std::make_shared<bool>(true)), enabled_(other.enabled_) {}
+
 Component::~Component() { *token_ = false; }
 
 Scene& Component::GetScene() const { return object_->GetScene(); }

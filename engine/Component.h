@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 
 #include "engine/Ref.h"
 
@@ -12,6 +13,7 @@ namespace engine {
 class Object;
 class Scene;
 class Routine;
+class RefRemap;
 using RoutineId = unsigned long long;
 
 // Behaviour attached to an object. The scene calls the hooks:
@@ -26,7 +28,6 @@ class Component {
 public:
   Component();
   virtual ~Component();
-  Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;
 
   Object& GetObject() const { return *object_; }
@@ -59,8 +60,22 @@ protected:
   virtual void OnDestroy() {}
 
   // Runs right after the component is attached, before Awake; used by the
-  // singleton bases to register the instance at creation.
+  // singleton bases to register the instance at creation. Not run for a copy
+  // made by Scene::Instantiate: what it builds comes with the copy.
   virtual void OnCreated() {}
+
+  // The copy Scene::Instantiate attaches to the copied object: the same
+  // settings, none of the original's listeners, routines or delayed calls.
+  // Null (the default): the component is left out of copies.
+  virtual std::unique_ptr<Component> Clone() const { return nullptr; }
+  // Called on each copy once the whole tree is copied, before its Awake: a
+  // component holding Refs points those into the original tree at the copy's
+  // counterparts (`field = remap(field);`).
+  virtual void RemapRefs(const RefRemap&) {}
+
+  // For Clone only: a component copied member by member keeps the enabled
+  // flag and starts a life of its own, unattached and not yet awake.
+  Component(const Component& other);
 
 private:
   friend class Object;
@@ -74,5 +89,13 @@ private:
   bool enabledState_ = false; // OnEnable called, OnDisable not since
   bool destroying_ = false;   // its destroy hooks have started: a second destroy is a no-op
 };
+
+// A Clone in one line: `return CloneAs(*this);`. Null when `self` is of a
+// class derived from T that has no Clone of its own: half a copy would be worse
+// than none.
+template <class T> std::unique_ptr<T> CloneAs(const T& self) {
+  if (typeid(self) != typeid(T)) return nullptr;
+  return std::make_unique<T>(self);
+}
 
 } // namespace engine

@@ -6,6 +6,8 @@
 #include "engine/App.h"
 #include "engine/Guard.h"
 #include "engine/Log.h"
+#include "engine/RefRemap.h"
+#include "engine/TypeName.h"
 #include "engine/http/HttpClient.h"
 
 namespace engine {
@@ -63,6 +65,54 @@ Object& Scene::CreateObject(std::string name, Object* parent) {
   (parent ? parent->children_ : roots_).push_back(std::move(object));
   ref.activeInHierarchy_ = !parent || parent->activeInHierarchy_;
   return ref;
+}
+
+Object& Scene::Instantiate(const Object& original, Object* parent) {
+  if (!original.IsAlive()) {
+    Log::Error("Instantiate: the original is destroyed: " + original.Path());
+    return CreateObject(original.Name(), parent);
+  }
+  RefRemap remap;
+  std::vector<Ref<Component>> copies;
+  std::unique_ptr<Object> root = CopyTree(original, nullptr, remap, copies);
+  for (auto& ref : copies)
+    if (Component* c = ref.Get()) Guarded("RemapRefs", [&] { c->RemapRefs(remap); });
+  if (parent && !parent->IsAlive()) parent = nullptr;
+  Object& copy = *root;
+  copy.parent_ = parent;
+  (parent ? parent->children_ : roots_).push_back(std::move(root));
+  copy.RefreshActivation();
+  return copy;
+}
+
+std::unique_ptr<Object> Scene::CopyTree(const Object& original, Object* parent, RefRemap& remap,
+                                        std::vector<Ref<Component>>& copies) {
+  auto copy = std::make_unique<Object>(*this, original.name_);
+  copy->parent_ = parent;
+  copy->activeSelf_ = original.activeSelf_;
+  copy->activeInHierarchy_ = false; // set with the hooks once the copy is placed
+  remap.Add(original, *copy);
+  // By index: a Clone is game code and may touch the original's lists.
+  for (std::size_t i = 0; i < original.components_.size(); ++i) {
+    const Component& c = *original.components_[i];
+    if (!c.IsAlive()) continue;
+    std::unique_ptr<Component> clone;
+    if (!Guarded("Clone", [&] { clone = c.Clone(); })) continue;
+    if (!clone) {
+      if (notCopied_.insert(typeid(c)).second)
+        Log::Warning("Instantiate: " + ShortTypeName(typeid(c)) + " has no Clone and is left out of copies (" +
+                     original.Path() + ")");
+      continue;
+    }
+    clone->object_ = copy.get();
+    remap.Add(c, *clone);
+    copies.emplace_back(clone.get());
+    copy->components_.push_back(std::move(clone));
+  }
+  for (std::size_t i = 0; i < original.children_.size(); ++i)
+    if (const Object& child = *original.children_[i]; child.IsAlive())
+      copy->children_.push_back(CopyTree(child, copy.get(), remap, copies));
+  return copy;
 }
 
 std::unique_ptr<Object> Scene::Detach(Object& object) {

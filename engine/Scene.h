@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/Object.h"
@@ -14,6 +16,8 @@
 #include "engine/Routine.h"
 
 namespace engine {
+
+class RefRemap;
 
 // The scene's clock: virtual time, advanced only by Scene::Tick.
 struct Clock {
@@ -50,6 +54,22 @@ public:
 
   // Objects.
   Object& CreateObject(std::string name, Object* parent = nullptr);
+  // A deep copy of `original`, placed last under `parent` (null or destroyed:
+  // a root). Every living object is copied in order with its name and active
+  // flag, and every living component through its Clone; one without (or with
+  // only its base class's) is left out, with a warning once per class in this
+  // scene. Refs held by the copies that point into the original tree are
+  // pointed at the copy's counterparts (RefRemap); others stay. The copy is
+  // never persistent (a root copy may be marked by the caller), carries none of
+  // the original's listeners, routines, delayed calls or tweens, and is
+  // independent of it: destroying one leaves the other.
+  // The whole tree is copied and its Refs remapped before any hook runs; then
+  // the copy gets Awake and OnEnable in tree order as a created object does
+  // for AddComponent, and Start in its first frame. OnCreated does not run for
+  // copies: what it builds (a widget's RectTransform, child objects) came with
+  // the copy, and running it again would build it twice.
+  // A destroyed original is an error: an empty object of its name is returned.
+  Object& Instantiate(const Object& original, Object* parent = nullptr);
   void Destroy(Object& object);
   void Destroy(Component& component);
   std::size_t RootCount() const { return roots_.size(); }
@@ -143,6 +163,9 @@ private:
   void MarkDestroyed(Object& object);
   void DestroyComponentNow(Component& component);
   std::unique_ptr<Object> Detach(Object& object);
+  // The copy of one object and its subtree, not yet in the scene, without hooks run.
+  std::unique_ptr<Object> CopyTree(const Object& original, Object* parent, RefRemap& remap,
+                                   std::vector<Ref<Component>>& copies);
   void CollectActive(Object& object, std::vector<Ref<Component>>& out) const;
 
   Clock clock_;
@@ -163,6 +186,8 @@ private:
   std::vector<Ref<Component>> updateScratch_;
   Scene* previous_ = nullptr;
   bool tearingDown_ = false;
+  // Component classes that Instantiate has warned it cannot copy.
+  std::unordered_set<std::type_index> notCopied_;
 };
 
 } // namespace engine

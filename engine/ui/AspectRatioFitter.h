@@ -23,6 +23,9 @@ public:
   // Sizes the rectangle for the mode (layout is computed on demand).
   void Apply();
 
+protected:
+  std::unique_ptr<Component> Clone() const override { return CloneAs(*this); }
+
 private:
   float aspectRatio_ = 1;
 };

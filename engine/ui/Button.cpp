@@ -9,6 +9,13 @@ namespace engine::ui {
 
 void Button::OnCreated() { RectTransform::Of(GetObject()); }
 
+// The listeners belong to the original's owners: a copy gets its own.
+std::unique_ptr<Component> Button::Clone() const {
+  auto copy = CloneAs(*this);
+  if (copy) copy->onClick.Clear();
+  return copy;
+}
+
 bool Button::IsInteractable() const { return interactable && CanvasGroup::InteractableInHierarchy(GetObject()); }
 
 bool Button::OnPointerClick() {

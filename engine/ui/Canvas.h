@@ -41,6 +41,7 @@ public:
   static void GraphicsInDrawOrder(Scene& scene, DrawOrderBuffer& buffer);
 
 protected:
+  std::unique_ptr<Component> Clone() const override { return CloneAs(*this); }
   void OnCreated() override;
 };
 

@@ -22,6 +22,9 @@ public:
   static float AlphaInHierarchy(const Object& object);
   static bool InteractableInHierarchy(const Object& object);
   static bool BlocksRaycastsInHierarchy(const Object& object);
+
+protected:
+  std::unique_ptr<Component> Clone() const override { return CloneAs(*this); }
 };
 
 } // namespace engine::ui

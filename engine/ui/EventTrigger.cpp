@@ -10,6 +10,13 @@ namespace engine::ui {
 
 void EventTrigger::OnCreated() { RectTransform::Of(GetObject()); }
 
+// The entries' callbacks belong to the original's owners: a copy gets its own.
+std::unique_ptr<Component> EventTrigger::Clone() const {
+  auto copy = CloneAs(*this);
+  if (copy) copy->triggers.clear();
+  return copy;
+}
+
 void EventTrigger::AddPointerClick(std::function<void()> fn) {
   Entry entry;
   entry.callback.Add(std::move(fn));

@@ -29,6 +29,7 @@ public:
   bool OnPointerClick() override;
 
 protected:
+  std::unique_ptr<Component> Clone() const override;
   void OnCreated() override;
 };
 

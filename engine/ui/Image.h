@@ -20,6 +20,9 @@ public:
   std::string spriteSwap; // shown instead of sprite while pressed or selected; empty: none
   bool preserveAspect = false;
   float fillAmount = 1; // 0..1, the part of the picture shown
+
+protected:
+  std::unique_ptr<Component> Clone() const override { return CloneAs(*this); }
 };
 
 } // namespace engine::ui

@@ -12,6 +12,9 @@ public:
   InputBlocker() { color = Color{0, 0, 0, 0}; }
 
   bool Contains(Vec2) const override { return true; }
+
+protected:
+  std::unique_ptr<Component> Clone() const override { return CloneAs(*this); }
 };
 
 } // namespace engine::ui

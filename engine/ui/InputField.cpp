@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/Object.h"
+#include "engine/RefRemap.h"
 #include "engine/Text.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -28,6 +29,20 @@ void CutToCodePoints(std::string& text, int limit) {
 } // namespace
 
 void InputField::OnCreated() { RectTransform::Of(GetObject()); }
+
+// The listeners belong to the original's owners; a copy made from a listener is not raising.
+std::unique_ptr<Component> InputField::Clone() const {
+  auto copy = CloneAs(*this);
+  if (!copy) return copy;
+  copy->onValueChanged.Clear();
+  copy->raising_ = copy->changedWhileRaising_ = false;
+  return copy;
+}
+
+void InputField::RemapRefs(const RefRemap& remap) {
+  textComponent = remap(textComponent);
+  placeholder = remap(placeholder);
+}
 
 void InputField::Type(std::string_view utf8) { SetText(text_ + ToUtf8Valid(utf8)); }
 

@@ -33,6 +33,8 @@ public:
   void Type(std::string_view utf8);
 
 protected:
+  std::unique_ptr<Component> Clone() const override;
+  void RemapRefs(const RefRemap& remap) override;
   void OnCreated() override;
   // The labels may be assigned after the value: they are brought up to date when the field starts.
   void Start() override { Show(); }

@@ -70,6 +70,9 @@ public:
   // Half-open: a point on the right or top edge is outside.
   bool ContainsScreenPoint(Vec2 point) const;
 
+protected:
+  std::unique_ptr<Component> Clone() const override { return CloneAs(*this); }
+
 private:
   struct Layout {
     engine::Rect local; // in the parent's space, unscaled

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Object.h"
+#include "engine/RefRemap.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine::ui {
@@ -24,6 +25,11 @@ float ParentScale(const RectTransform& content) {
 } // namespace
 
 void ScrollRect::OnCreated() { RectTransform::Of(GetObject()); }
+
+void ScrollRect::RemapRefs(const RefRemap& remap) {
+  content = remap(content);
+  viewport = remap(viewport);
+}
 
 RectTransform& ScrollRect::Viewport() const {
   if (RectTransform* own = viewport.Get()) return *own;

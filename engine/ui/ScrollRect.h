@@ -24,6 +24,8 @@ public:
   void SetVerticalNormalizedPosition(float value);
 
 protected:
+  std::unique_ptr<Component> Clone() const override { return CloneAs(*this); }
+  void RemapRefs(const RefRemap& remap) override;
   void OnCreated() override;
 
 private:

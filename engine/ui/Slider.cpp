@@ -4,11 +4,14 @@
 #include <cmath>
 
 #include "engine/Object.h"
+#include "engine/RefRemap.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine::ui {
 
 void Slider::OnCreated() { RectTransform::Of(GetObject()); }
+
+void Slider::RemapRefs(const RefRemap& remap) { fillRect = remap(fillRect); }
 
 float Slider::Clamp(float value) const {
   if (std::isnan(value)) return minValue;

@@ -23,6 +23,8 @@ public:
   float normalizedValue() const;
 
 protected:
+  std::unique_ptr<Component> Clone() const override { return CloneAs(*this); }
+  void RemapRefs(const RefRemap& remap) override;
   void OnCreated() override;
   // The fill may be assigned after the value.
   void Start() override { ShowFill(); }

@@ -43,6 +43,9 @@ public:
   // The text as a reader sees it: without the rich-text tags when rich is set.
   std::string PlainText() const { return rich ? StripRichText(text) : text; }
   static std::string StripRichText(std::string_view text);
+
+protected:
+  std::unique_ptr<Component> Clone() const override { return CloneAs(*this); }
 };
 
 } // namespace engine::ui

@@ -2,6 +2,7 @@
 
 #include "engine/Guard.h"
 #include "engine/Object.h"
+#include "engine/RefRemap.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ToggleGroup.h"
@@ -9,6 +10,15 @@
 namespace engine::ui {
 
 void Toggle::OnCreated() { RectTransform::Of(GetObject()); }
+
+// The listeners belong to the original's owners; the group is joined when the copy is enabled.
+std::unique_ptr<Component> Toggle::Clone() const {
+  auto copy = CloneAs(*this);
+  if (copy) copy->onValueChanged.Clear();
+  return copy;
+}
+
+void Toggle::RemapRefs(const RefRemap& remap) { group_ = remap(group_); }
 
 void Toggle::OnEnable() { JoinGroup(); }
 

@@ -37,6 +37,8 @@ public:
   bool OnPointerClick() override;
 
 protected:
+  std::unique_ptr<Component> Clone() const override;
+  void RemapRefs(const RefRemap& remap) override;
   void OnCreated() override;
   void OnEnable() override;
   void OnDisable() override;

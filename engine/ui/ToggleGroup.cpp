@@ -6,6 +6,13 @@
 
 namespace engine::ui {
 
+// The original's members stay with it; the copied toggles join the copy as they are enabled.
+std::unique_ptr<Component> ToggleGroup::Clone() const {
+  auto copy = CloneAs(*this);
+  if (copy) copy->toggles_.clear();
+  return copy;
+}
+
 std::vector<Toggle*> ToggleGroup::ActiveToggles() const {
   std::vector<Toggle*> on;
   for (const Ref<Toggle>& t : toggles_)

@@ -20,6 +20,9 @@ public:
   std::vector<Toggle*> ActiveToggles() const;
   bool AnyTogglesOn() const;
 
+protected:
+  std::unique_ptr<Component> Clone() const override;
+
 private:
   friend class Toggle;
   void Join(Toggle& toggle);

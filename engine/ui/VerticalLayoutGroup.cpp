@@ -17,6 +17,15 @@ RectTransform* LaidOut(const Object* child) {
 
 void VerticalLayoutGroup::OnCreated() { RectTransform::Of(GetObject()); }
 
+// The last layout was of the original's children: the copy lays out its own in its first Update.
+std::unique_ptr<Component> VerticalLayoutGroup::Clone() const {
+  auto copy = CloneAs(*this);
+  if (!copy) return copy;
+  copy->rows_.clear();
+  copy->built_ = false;
+  return copy;
+}
+
 bool VerticalLayoutGroup::Changed() const {
   if (!built_ || Current() != settings_) return true;
   const Object& object = GetObject();

@@ -37,6 +37,7 @@ public:
   void Rebuild();
 
 protected:
+  std::unique_ptr<Component> Clone() const override;
   void OnCreated() override;
   void Update() override;
 

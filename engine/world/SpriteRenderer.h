@@ -18,6 +18,9 @@ public:
   std::shared_ptr<gfx::Sprite> sprite;
   Color color{1, 1, 1, 1};
   int sortingOrder = 0;
+
+protected:
+  std::unique_ptr<Component> Clone() const override { return CloneAs(*this); }
 };
 
 } // namespace engine::world
