@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <vector>
 
 #include "engine/Color.h"
@@ -43,6 +45,7 @@ public:
 
 protected:
   void OnCreated() override;
+  std::unique_ptr<Component> Clone() const override { return CloneAs(*this); }
 };
 
 } // namespace engine::world

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/Component.h"
 
 namespace engine::world {
@@ -17,6 +19,12 @@ public:
   int PlayCount() const { return playCount_; }
 
 protected:
+  // A copy starts stopped, with no starts of its own: it plays when it is enabled.
+  std::unique_ptr<Component> Clone() const override {
+    auto copy = CloneAs(*this);
+    if (copy) copy->playing_ = false, copy->playCount_ = 0;
+    return copy;
+  }
   void OnEnable() override { Play(); }
   void OnDisable() override { Stop(); }
 

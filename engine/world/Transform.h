@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/Component.h"
 #include "engine/Vector.h"
 
@@ -39,6 +41,9 @@ public:
   // A non-finite position is refused (logged).
   void SetWorldPosition(Vec3 position);
   Vec3 WorldScale() const;
+
+protected:
+  std::unique_ptr<Component> Clone() const override { return CloneAs(*this); }
 };
 
 } // namespace engine::world

@@ -10,7 +10,7 @@
 #include "engine/Log.h"
 #include "engine/RefRemap.h"
 #include "engine/Scene.h"
-#include "engine/render/SpriteRenderer.h"
+#include "engine/world/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -416,7 +416,7 @@ TEST_F(InstantiateTest, WidgetsCopyTheirSettingsButNotTheirListeners) {
 
   auto& toggle = scene.CreateObject("Toggle", &form).AddComponent<Toggle>();
   toggle.onValueChanged.Add([&](bool) { j.push_back("original toggled"); });
-  auto& sprite = scene.CreateObject("Sprite", &form).AddComponent<render::SpriteRenderer>();
+  auto& sprite = scene.CreateObject("Sprite", &form).AddComponent<world::SpriteRenderer>();
   sprite.color = {1, 0, 0, 1};
   sprite.sortingOrder = 5;
 
@@ -448,7 +448,7 @@ TEST_F(InstantiateTest, WidgetsCopyTheirSettingsButNotTheirListeners) {
   EXPECT_EQ(copiedBar.fillRect->anchorMax.x, 1);
   EXPECT_FLOAT_EQ(bar.fillRect->anchorMax.x, 0.4f);
 
-  const auto& copiedSprite = *copy.Find("Sprite")->GetComponent<render::SpriteRenderer>();
+  const auto& copiedSprite = *copy.Find("Sprite")->GetComponent<world::SpriteRenderer>();
   EXPECT_EQ(copiedSprite.color, (Color{1, 0, 0, 1}));
   EXPECT_EQ(copiedSprite.sortingOrder, 5);
 }

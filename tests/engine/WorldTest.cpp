@@ -393,3 +393,28 @@ TEST_F(WorldTest, ParticleSystemsPlayWhileActive) {
   EXPECT_TRUE(drops.IsPlaying());
   EXPECT_EQ(drops.PlayCount(), 1);
 }
+
+// The stage copies its characters: a world tree's placement, camera and particles come with the copy, the
+// particles starting afresh.
+TEST_F(WorldTest, ACopiedWorldTreeKeepsItsPlacesAndStartsItsParticlesAfresh) {
+  Object& stage = scene.CreateObject("Stage");
+  Object& actor = scene.CreateObject("Actor", &stage);
+  Transform::Of(actor).localPosition = {1.5f, -1, 2};
+  Transform::Of(actor).localScale = {0.8f, 0.8f, 1};
+  Camera& camera = scene.CreateObject("Camera", &actor).AddComponent<Camera>();
+  camera.orthographicSize = 3.2f;
+  ParticleSystem& sparks = scene.CreateObject("Sparks", &actor).AddComponent<ParticleSystem>();
+  sparks.Stop();
+  sparks.Play();
+  ASSERT_EQ(sparks.PlayCount(), 2);
+
+  Object& copy = scene.Instantiate(actor, &stage);
+  EXPECT_EQ(Transform::Of(copy).localPosition, (Vec3{1.5f, -1, 2}));
+  EXPECT_EQ(Transform::Of(copy).localScale, (Vec3{0.8f, 0.8f, 1}));
+  ASSERT_NE(copy.Find("Camera"), nullptr);
+  EXPECT_EQ(copy.Find("Camera")->GetComponent<Camera>()->orthographicSize, 3.2f);
+  const ParticleSystem* copied = copy.Find("Sparks")->GetComponent<ParticleSystem>();
+  ASSERT_NE(copied, nullptr);
+  EXPECT_TRUE(copied->IsPlaying());
+  EXPECT_EQ(copied->PlayCount(), 1);
+}
