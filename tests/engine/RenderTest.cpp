@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -447,6 +448,44 @@ TEST(Render, WithoutAnEnabledCameraNoWorldIsDrawn) {
   t.camera->SetEnabled(false);
   const gfx::Texture frame = t.Draw().Frame();
   EXPECT_EQ(frame.pixels, gfx::Texture(kSide, kSide, 0x000000ffu).pixels);
+}
+
+// A sprite that cannot be shown (flat, beyond numbers, no picture) is left out, and the frame still draws
+// the ones that can: one flat on an axis must not break the drawing for the rest.
+TEST(Render, SpritesThatCannotBeShownAreLeftOut) {
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* sprite;
+    std::function<void(world::SpriteRenderer&)> spoil;
+  };
+  const std::vector<Case> cases = {
+      {"scaled to 0", [](world::SpriteRenderer& r) { world::Transform::Of(r.GetObject()).localScale.x = 0; }},
+      {"scale not a number", [&](world::SpriteRenderer& r) { world::Transform::Of(r.GetObject()).localScale.y = nan; }},
+      {"scaled beyond numbers",
+       [](world::SpriteRenderer& r) { world::Transform::Of(r.GetObject()).localScale.x = 1e30f; }},
+      {"position not a number",
+       [&](world::SpriteRenderer& r) { world::Transform::Of(r.GetObject()).localPosition.x = nan; }},
+      {"position infinite",
+       [&](world::SpriteRenderer& r) { world::Transform::Of(r.GetObject()).localPosition.y = inf; }},
+      {"no pixels per unit", [](world::SpriteRenderer& r) { r.sprite->pixelsPerUnit = 0; }},
+      {"negative pixels per unit", [](world::SpriteRenderer& r) { r.sprite->pixelsPerUnit = -8; }},
+      {"empty rectangle", [](world::SpriteRenderer& r) { r.sprite->rect.width = 0; }},
+      {"no texture", [](world::SpriteRenderer& r) { r.sprite->texture = nullptr; }},
+      {"empty texture", [](world::SpriteRenderer& r) { r.sprite->texture = std::make_shared<gfx::Texture>(); }},
+  };
+  Stage reference;
+  reference.front->SetEnabled(false);
+  const gfx::Texture expected = reference.Draw().Frame();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sprite);
+    Stage s;
+    c.spoil(*s.front);
+    Renderer& renderer = s.Draw();
+    EXPECT_EQ(renderer.Frame().pixels, expected.pixels);
+    s.back->color = Color{1, 0, 0, 1}; // still drawing
+    EXPECT_TRUE(renderer.Render());
+    EXPECT_EQ(renderer.Frame().At(108, 100), 0xff0000ffu);
+  }
 }
 
 // Every change to the world's part of the frame draws it again.
