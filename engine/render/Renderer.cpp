@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <utility>
 
 #include "engine/App.h"
@@ -17,6 +18,9 @@
 #include "engine/render/TextLayout.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/world/Camera.h"
+#include "engine/world/SpriteRenderer.h"
+#include "engine/world/Transform.h"
 
 namespace engine::render {
 
@@ -64,6 +68,50 @@ bool IsWhite(const Color& c) { return c.r == 1 && c.g == 1 && c.b == 1; }
 // Horizontal and vertical fractions of an anchor: 0 left or top, 1 right or bottom.
 float AnchorX(ui::TextAnchor a) { return static_cast<int>(a) % 3 * 0.5f; }
 float AnchorY(ui::TextAnchor a) { return static_cast<int>(a) / 3 * 0.5f; }
+
+// The scene's camera: the first enabled one on an active object, in tree order.
+const world::Camera* FirstCamera(const Object& object) {
+  if (!object.IsAlive() || !object.ActiveInHierarchy()) return nullptr;
+  const world::Camera* found = nullptr;
+  object.ForEachComponent([&](Component& c) {
+    if (auto* camera = dynamic_cast<const world::Camera*>(&c); camera && !found && camera->Enabled()) found = camera;
+  });
+  for (std::size_t i = 0; !found && i < object.ChildCount(); ++i) found = FirstCamera(*object.Child(i));
+  return found;
+}
+
+const world::Camera* FirstCamera(const Scene& scene) {
+  const world::Camera* found = nullptr;
+  for (std::size_t i = 0; !found && i < scene.RootCount(); ++i) found = FirstCamera(*scene.Root(i));
+  return found;
+}
+
+// Paints a picture as the source at (x, y) of the current space, padded at its edges: bilinear unless it
+// shrinks to under half, then the slower filter that averages what it skips.
+void PaintPicture(cairo_t* cr, cairo_surface_t* picture, double x, double y, bool shrinks, double alpha) {
+  cairo_set_source_surface(cr, picture, x, y);
+  cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+  cairo_pattern_set_filter(cairo_get_source(cr), shrinks ? CAIRO_FILTER_GOOD : CAIRO_FILTER_BILINEAR);
+  cairo_paint_with_alpha(cr, alpha);
+}
+
+// True when the first `count` items of both lists are the same.
+template <class T, class Same>
+bool SameList(const std::vector<T>& now, std::size_t count, const std::vector<T>& last, std::size_t lastCount,
+              Same same) {
+  if (count != lastCount) return false;
+  for (std::size_t i = 0; i < count; ++i)
+    if (!same(now[i], last[i])) return false;
+  return true;
+}
+
+// Copies this frame's items over the last frame's item by item, so both lists keep their storage (and texts theirs).
+template <class T>
+void KeepList(const std::vector<T>& now, std::size_t count, std::vector<T>& last, std::size_t& lastCount) {
+  if (last.size() < count) last.resize(count);
+  for (std::size_t i = 0; i < count; ++i) last[i] = now[i];
+  lastCount = count;
+}
 
 } // namespace
 
@@ -159,27 +207,55 @@ void Renderer::Collect() {
   }
 }
 
+void Renderer::CollectWorld() {
+  view_ = View{};
+  spriteCount_ = 0;
+  const world::Camera* camera = FirstCamera(GetScene());
+  if (!camera) return;
+  view_.camera = true;
+  view_.seen = camera->VisibleRect(static_cast<float>(width_) / static_cast<float>(height_));
+  view_.clear = camera->backgroundColor;
+  for (const world::SpriteRenderer* renderer : world::RenderersInDrawOrder(GetScene(), *camera, worldOrder_)) {
+    if (sprites_.size() <= spriteCount_) sprites_.emplace_back();
+    SpriteItem& item = sprites_[spriteCount_++];
+    const gfx::Sprite& sprite = *renderer->sprite;
+    item.sprite = &sprite;
+    item.texture = sprite.texture && !sprite.texture->Empty() ? sprite.texture.get() : nullptr;
+    item.rect = sprite.rect;
+    item.pivot = sprite.pivot;
+    item.pixelsPerUnit = sprite.pixelsPerUnit;
+    item.position = world::Transform::WorldPositionOf(renderer->GetObject());
+    item.scale = world::Transform::WorldScaleOf(renderer->GetObject());
+    item.color = renderer->color;
+    item.sortingOrder = renderer->sortingOrder;
+  }
+}
+
 bool Renderer::Render() {
   Collect();
-  bool same = drawnOnce_ && count_ == lastCount_;
-  for (std::size_t i = 0; same && i < count_; ++i) same = items_[i].SameAs(lastItems_[i]);
-  if (same) return false;
+  CollectWorld();
+  if (drawnOnce_ && view_ == lastView_ &&
+      SameList(sprites_, spriteCount_, lastSprites_, lastSpriteCount_, std::equal_to<SpriteItem>()) &&
+      SameList(items_, count_, lastItems_, lastCount_, [](auto& a, auto& b) { return a.SameAs(b); }))
+    return false;
 
+  // The camera's clear colour is opaque: the screen shows nothing under it.
+  const Color clear = view_.camera ? view_.clear : Color{0, 0, 0, 1};
   cairo_save(cr_);
   cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
-  cairo_set_source_rgba(cr_, 0, 0, 0, 1);
+  cairo_set_source_rgba(cr_, clear.r, clear.g, clear.b, 1);
   cairo_paint(cr_);
   cairo_restore(cr_);
   for (auto& [texture, picture] : pictures_) picture.used = false;
   for (auto& [text, layout] : layouts_) layout.used = false;
+  for (std::size_t i = 0; i < spriteCount_; ++i) DrawSprite(sprites_[i]);
   for (std::size_t i = 0; i < count_; ++i) Draw(items_[i]);
   cairo_surface_flush(surface_);
   DropUnused();
 
-  // Copied item by item, so both lists keep their storage (and their texts theirs).
-  if (lastItems_.size() < count_) lastItems_.resize(count_);
-  for (std::size_t i = 0; i < count_; ++i) lastItems_[i] = items_[i];
-  lastCount_ = count_;
+  lastView_ = view_;
+  KeepList(sprites_, spriteCount_, lastSprites_, lastSpriteCount_);
+  KeepList(items_, count_, lastItems_, lastCount_);
   drawnOnce_ = true;
   ++redraws_;
   pixelsDrawn_ = static_cast<unsigned long long>(width_) * height_;
@@ -222,23 +298,24 @@ void Renderer::Draw(const DrawItem& item) {
   }
 }
 
-cairo_surface_t* Renderer::SurfaceFor(const DrawItem& item) {
-  Picture& picture = pictures_[item.texture];
+cairo_surface_t* Renderer::SurfaceFor(const gfx::Sprite& sprite, Color color, ui::Material material) {
+  const gfx::Texture& texture = *sprite.texture;
+  Picture& picture = pictures_[&texture];
   if (!picture.surface || picture.texture.expired()) {
     if (picture.surface) cairo_surface_destroy(picture.surface);
     if (picture.variant) cairo_surface_destroy(picture.variant);
     picture = Picture{};
-    picture.texture = item.sprite->texture;
-    picture.surface = MakeSurface(*item.texture, {1, 1, 1, 1}, ui::Material::None);
+    picture.texture = sprite.texture;
+    picture.surface = MakeSurface(texture, {1, 1, 1, 1}, ui::Material::None);
   }
   picture.used = true;
-  if (IsWhite(item.color) && item.material == ui::Material::None) return picture.surface;
-  const Color tint{item.color.r, item.color.g, item.color.b, 1};
-  if (!picture.variant || picture.variantTint != tint || picture.variantMaterial != item.material) {
+  if (IsWhite(color) && material == ui::Material::None) return picture.surface;
+  const Color tint{color.r, color.g, color.b, 1};
+  if (!picture.variant || picture.variantTint != tint || picture.variantMaterial != material) {
     if (picture.variant) cairo_surface_destroy(picture.variant);
-    picture.variant = MakeSurface(*item.texture, tint, item.material);
+    picture.variant = MakeSurface(texture, tint, material);
     picture.variantTint = tint;
-    picture.variantMaterial = item.material;
+    picture.variantMaterial = material;
   }
   return picture.variant;
 }
@@ -262,12 +339,39 @@ void Renderer::DrawImage(const DrawItem& item) {
   cairo_clip(cr_);
   cairo_translate(cr_, x, y);
   cairo_scale(cr_, w / src.width, h / src.height);
-  cairo_set_source_surface(cr_, SurfaceFor(item), -src.x, -src.y);
-  cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_PAD);
-  // Bilinear unless the picture shrinks to under half: then the slower filter that averages what it skips.
-  const bool shrinks = w < src.width / 2 || h < src.height / 2;
-  cairo_pattern_set_filter(cairo_get_source(cr_), shrinks ? CAIRO_FILTER_GOOD : CAIRO_FILTER_BILINEAR);
-  cairo_paint_with_alpha(cr_, item.alpha);
+  PaintPicture(cr_, SurfaceFor(*item.sprite, item.color, item.material), -src.x, -src.y,
+               w < src.width / 2 || h < src.height / 2, item.alpha);
+  cairo_restore(cr_);
+}
+
+void Renderer::DrawSprite(const SpriteItem& item) {
+  const gfx::PixelRect& src = item.rect;
+  const engine::Rect& seen = view_.seen;
+  if (!item.texture || !(item.color.a > 0) || !(src.width > 0) || !(src.height > 0) || !(item.pixelsPerUnit > 0) ||
+      !(seen.width > 0) || !(seen.height > 0))
+    return;
+  // Frame pixels per world unit, and per pixel of the picture on each axis (negative for a mirrored scale).
+  const double unitX = width_ / seen.width, unitY = height_ / seen.height;
+  const double kx = item.scale.x * unitX / item.pixelsPerUnit, ky = item.scale.y * unitY / item.pixelsPerUnit;
+  // The pivot, where the object stands, in frame pixels from the top left.
+  const double px = (item.position.x - seen.x) * unitX, py = height_ - (item.position.y - seen.y) * unitY;
+  // The picture's corners from the pivot, in its own pixels (y down): the pivot counts from its lower left.
+  const double left = -item.pivot.x * src.width, top = -(1 - item.pivot.y) * src.height;
+  const double x0 = px + left * kx, x1 = px + (left + src.width) * kx;
+  const double y0 = py + top * ky, y1 = py + (top + src.height) * ky;
+  // Nothing to draw for a picture off the frame, or shrunk or grown past what cairo's matrices hold (a scale of 0
+  // or beyond numbers would break the context for good).
+  const auto drawable = [](double k) { return std::abs(k) >= 1e-4 && std::abs(k) <= 1e5; };
+  if (!drawable(kx) || !drawable(ky) || !std::isfinite(px) || !std::isfinite(py) || std::max(x0, x1) <= 0 ||
+      std::min(x0, x1) >= width_ || std::max(y0, y1) <= 0 || std::min(y0, y1) >= height_)
+    return;
+  cairo_save(cr_);
+  cairo_translate(cr_, px, py);
+  cairo_scale(cr_, kx, ky);
+  cairo_rectangle(cr_, left, top, src.width, src.height);
+  cairo_clip(cr_);
+  PaintPicture(cr_, SurfaceFor(*item.sprite, item.color, ui::Material::None), left - src.x, top - src.y,
+               std::abs(kx) < 0.5 || std::abs(ky) < 0.5, item.color.a);
   cairo_restore(cr_);
 }
 

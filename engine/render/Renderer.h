@@ -10,12 +10,14 @@
 #include "engine/Color.h"
 #include "engine/Component.h"
 #include "engine/Device.h"
+#include "engine/Vector.h"
 #include "engine/gfx/FrameBuffer.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/gfx/Texture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "engine/world/DrawOrder.h"
 
 typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
@@ -27,13 +29,19 @@ class Scene;
 
 namespace engine::render {
 
-// Draws a scene's canvases into a frame of the device's screen: a cairo ARGB32
-// surface, cleared black, the graphics bottom first, each in its screen
+// Draws a scene into a frame of the device's screen: a cairo ARGB32 surface.
+// With a camera (the first active, enabled world::Camera in tree order) the
+// frame is filled with its clear colour and the world rectangle it sees maps
+// onto the frame: the world's sprites, in RenderersInDrawOrder's order, each
+// at its object's world position and scale, around its pivot, tinted by its
+// colour. Without one the frame is cleared black. The canvases come on top:
+// the graphics bottom first, each in its screen
 // rectangle (texts scaled with it) at its effective alpha. Images show their
 // loaded sprite, else the package picture their sprite names, else a flat
 // rectangle of their colour; texts are laid out by pango.
 //
-// Render compares what would be drawn (rectangles, colours, pictures, texts)
+// Render compares what would be drawn (the camera's view, the sprites,
+// rectangles, colours, pictures, texts)
 // with the last frame and draws only when anything differs, so an unchanged
 // frame draws nothing and allocates nothing. Pictures and text layouts are kept
 // from frame to frame.
@@ -89,6 +97,25 @@ private:
 
     bool SameAs(const DrawItem& other) const;
   };
+  // What the camera shows: its world rectangle and clear colour.
+  struct View {
+    bool camera = false;
+    engine::Rect seen;
+    Color clear;
+    bool operator==(const View&) const = default;
+  };
+  // One world sprite as drawn.
+  struct SpriteItem {
+    const gfx::Sprite* sprite = nullptr;
+    const gfx::Texture* texture = nullptr;
+    gfx::PixelRect rect;
+    Vec2 pivot;
+    float pixelsPerUnit = 0;
+    Vec3 position, scale;
+    Color color;
+    int sortingOrder = 0;
+    bool operator==(const SpriteItem&) const = default;
+  };
   struct NamedSprite {
     std::string name;
     std::shared_ptr<gfx::Sprite> sprite;
@@ -110,11 +137,13 @@ private:
   };
 
   void Collect();
+  void CollectWorld();
   void Describe(const ui::Graphic& graphic, DrawItem& item);
   void Draw(const DrawItem& item);
   void DrawImage(const DrawItem& item);
   void DrawText(const DrawItem& item);
-  cairo_surface_t* SurfaceFor(const DrawItem& item);
+  void DrawSprite(const SpriteItem& item);
+  cairo_surface_t* SurfaceFor(const gfx::Sprite& sprite, Color tint, ui::Material material);
   PangoLayout* LayoutFor(const DrawItem& item);
   void DropUnused();
 
@@ -126,6 +155,11 @@ private:
   std::vector<DrawItem> items_, lastItems_;
   std::size_t count_ = 0, lastCount_ = 0;
   bool drawnOnce_ = false;
+  world::DrawOrderBuffer worldOrder_;
+  View view_, lastView_;
+  // This frame's world sprites and the last frame's, kept as the items are.
+  std::vector<SpriteItem> sprites_, lastSprites_;
+  std::size_t spriteCount_ = 0, lastSpriteCount_ = 0;
   std::unordered_map<const ui::Graphic*, NamedSprite> named_;
   std::unordered_map<const gfx::Texture*, Picture> pictures_;
   std::unordered_map<const ui::Text*, Layout> layouts_;

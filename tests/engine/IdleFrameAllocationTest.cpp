@@ -243,8 +243,8 @@ TEST(IdleFrameAllocation, AnIdleFrameAllocatesNothing) {
   }
 }
 
-// A drawn screen that does not change: each frame compares what it would draw
-// with the last one and draws nothing, allocating nothing.
+// A drawn screen that does not change, world and canvases: each frame compares
+// what it would draw with the last one and draws nothing, allocating nothing.
 TEST(IdleFrameAllocation, AnUnchangedFrameDrawsAndAllocatesNothing) {
   FK_SKIP_UNDER_ASAN();
   CanvasScene screen;
@@ -259,6 +259,19 @@ TEST(IdleFrameAllocation, AnUnchangedFrameDrawsAndAllocatesNothing) {
     row.AddComponent<ui::Image>().loadedSprite = picture;
     Object& label = scene.CreateObject("Label", &row);
     label.AddComponent<ui::Text>().text = "<b>Row</b> " + std::string(40, 'x') + std::to_string(i);
+  }
+  // The world under them: a camera and sprites, tinted, scaled and sorted.
+  Object& eye = scene.CreateObject("Camera");
+  eye.AddComponent<world::Camera>().backgroundColor = Color{0.2f, 0.3f, 0.4f, 1};
+  world::Transform::Of(eye).localPosition = {0, 0, -10};
+  for (int i = 0; i < 20; ++i) {
+    Object& object = scene.CreateObject("Sprite" + std::to_string(i));
+    world::Transform::Of(object).localPosition = {i * 0.3f - 3, i % 5 * 0.5f - 1, 0};
+    world::Transform::Of(object).localScale = {1 + i % 3 * 0.5f, 1, 1};
+    auto& sprite = object.AddComponent<world::SpriteRenderer>();
+    sprite.sprite = gfx::Sprite::Create(std::make_shared<gfx::Texture>(32, 32, 0xcc8844ffu));
+    sprite.color = Color{1, 0.5f, 1, i % 2 ? 0.5f : 1};
+    sprite.sortingOrder = i % 4;
   }
   render::Renderer& renderer = render::Renderer::For(scene);
   ASSERT_TRUE(renderer.Render());

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +25,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/world/Camera.h"
+#include "engine/world/SpriteRenderer.h"
+#include "engine/world/Transform.h"
 #include "support/Golden.h"
 #include "support/TempDir.h"
 
@@ -369,6 +375,169 @@ TEST(Render, ItalicLabelsAreSlantedAndMeasuredAsDrawn) {
   EXPECT_FLOAT_EQ(TextMeasure::HeightAt(label, 60), TextMeasure::HeightAt("<i>Slanted text</i>", 20, 60));
   label.bold = true;
   EXPECT_FLOAT_EQ(TextMeasure::LineWidth(label), TextMeasure::LineWidth("<b><i>Slanted text</i></b>", 20));
+}
+
+} // namespace
+
+namespace {
+
+// A camera over the world square (0, 0)-(2, 2), 64 frame pixels a unit, and two
+// sprites of a unit's picture (8 pixels at 8 a unit): "Back", lower-left pivot at
+// (0.25, 0.25) and stretched 1.5 wide, and "Front", centred at (1, 1.25), tinted
+// half-transparent yellow and on top by its sorting order though first in the tree.
+struct Stage : Screen {
+  Stage() {
+    Object& eye = scene.CreateObject("Camera");
+    camera = &eye.AddComponent<world::Camera>();
+    camera->orthographicSize = 1;
+    camera->backgroundColor = Color{0.2f, 0.2f, 0.4f, 1};
+    world::Transform::Of(eye).localPosition = {1, 1, -10};
+    front = &AddSprite("Front", {1, 1.25f, 0}, {0.5f, 0.5f});
+    front->color = Color{1, 1, 0, 0.5f};
+    front->sortingOrder = 1;
+    back = &AddSprite("Back", {0.25f, 0.25f, 0}, {0, 0});
+    world::Transform::Of(back->GetObject()).localScale = {1.5f, 1, 1};
+  }
+  world::SpriteRenderer& AddSprite(const std::string& name, Vec3 position, Vec2 pivot) {
+    Object& object = scene.CreateObject(name);
+    world::Transform::Of(object).localPosition = position;
+    auto& renderer = object.AddComponent<world::SpriteRenderer>();
+    renderer.sprite = gfx::Sprite::Create(Quarters()->texture, pivot, 8);
+    return renderer;
+  }
+
+  world::Camera* camera = nullptr;
+  world::SpriteRenderer* front = nullptr;
+  world::SpriteRenderer* back = nullptr;
+};
+
+bool Near(std::uint32_t actual, std::uint32_t expected) {
+  for (int shift = 0; shift < 32; shift += 8)
+    if (std::abs(int(actual >> shift & 0xff) - int(expected >> shift & 0xff)) > 2) return false;
+  return true;
+}
+
+// The world lies under the canvases: the camera's clear colour, then the sprites in their order, placed by
+// their pivots and scaled, tinted with their alpha.
+TEST(Render, TheWorldDrawsUnderTheCanvases) {
+  Stage t;
+  t.AddImage("Over", 0, 0, 40, 40).color = Color{1, 0, 0, 1};
+  const gfx::Texture frame = t.Draw().Frame();
+  test::ExpectMatchesGolden(frame, "world");
+  struct Probe {
+    const char* where;
+    int x, y; // frame pixels from the top left
+    std::uint32_t colour;
+  };
+  const Probe probes[] = {
+      {"clear colour", 127, 0, 0x333366ffu},
+      {"clear colour right of the stretched sprite", 116, 100, 0x333366ffu},
+      {"stretched sprite, lower left quarter", 50, 100, 0x0000ffffu},
+      {"stretched sprite, lower right quarter", 108, 100, 0xffffffffu},
+      {"half yellow over the green quarter", 80, 60, 0x80ff00ffu},
+      {"green quarter tinted half yellow over the clear colour", 80, 20, 0x1a9933ffu},
+      {"canvas over the sprite", 20, 100, 0xff0000ffu},
+  };
+  for (const Probe& p : probes)
+    EXPECT_TRUE(Near(frame.At(p.x, p.y), p.colour))
+        << p.where << ": " << std::hex << frame.At(p.x, p.y) << " instead of " << p.colour;
+}
+
+TEST(Render, WithoutAnEnabledCameraNoWorldIsDrawn) {
+  Stage t;
+  t.camera->SetEnabled(false);
+  const gfx::Texture frame = t.Draw().Frame();
+  EXPECT_EQ(frame.pixels, gfx::Texture(kSide, kSide, 0x000000ffu).pixels);
+}
+
+// A sprite that cannot be shown (flat, beyond numbers, no picture) is left out, and the frame still draws
+// the ones that can: one flat on an axis must not break the drawing for the rest.
+TEST(Render, SpritesThatCannotBeShownAreLeftOut) {
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* sprite;
+    std::function<void(world::SpriteRenderer&)> spoil;
+  };
+  const std::vector<Case> cases = {
+      {"scaled to 0", [](world::SpriteRenderer& r) { world::Transform::Of(r.GetObject()).localScale.x = 0; }},
+      {"scale not a number", [&](world::SpriteRenderer& r) { world::Transform::Of(r.GetObject()).localScale.y = nan; }},
+      {"scaled beyond numbers",
+       [](world::SpriteRenderer& r) { world::Transform::Of(r.GetObject()).localScale.x = 1e30f; }},
+      {"position not a number",
+       [&](world::SpriteRenderer& r) { world::Transform::Of(r.GetObject()).localPosition.x = nan; }},
+      {"position infinite",
+       [&](world::SpriteRenderer& r) { world::Transform::Of(r.GetObject()).localPosition.y = inf; }},
+      {"no pixels per unit", [](world::SpriteRenderer& r) { r.sprite->pixelsPerUnit = 0; }},
+      {"negative pixels per unit", [](world::SpriteRenderer& r) { r.sprite->pixelsPerUnit = -8; }},
+      {"empty rectangle", [](world::SpriteRenderer& r) { r.sprite->rect.width = 0; }},
+      {"no texture", [](world::SpriteRenderer& r) { r.sprite->texture = nullptr; }},
+      {"empty texture", [](world::SpriteRenderer& r) { r.sprite->texture = std::make_shared<gfx::Texture>(); }},
+  };
+  Stage reference;
+  reference.front->SetEnabled(false);
+  const gfx::Texture expected = reference.Draw().Frame();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sprite);
+    Stage s;
+    c.spoil(*s.front);
+    Renderer& renderer = s.Draw();
+    EXPECT_EQ(renderer.Frame().pixels, expected.pixels);
+    s.back->color = Color{1, 0, 0, 1}; // still drawing
+    EXPECT_TRUE(renderer.Render());
+    EXPECT_EQ(renderer.Frame().At(108, 100), 0xff0000ffu);
+  }
+}
+
+// Every change to the world's part of the frame draws it again.
+TEST(Render, EachKindOfWorldChangeRedraws) {
+  struct Case {
+    const char* change;
+    std::function<void(Stage&)> apply;
+  };
+  const std::vector<Case> cases = {
+      {"move", [](Stage& s) { world::Transform::Of(s.back->GetObject()).localPosition.x += 0.1f; }},
+      {"scale", [](Stage& s) { world::Transform::Of(s.back->GetObject()).localScale.y = 0.5f; }},
+      {"parent moved", [](Stage& s) { s.front->GetObject().SetParent(&s.back->GetObject()); }},
+      {"colour", [](Stage& s) { s.front->color.b = 1; }},
+      {"alpha", [](Stage& s) { s.front->color.a = 1; }},
+      {"sprite",
+       [](Stage& s) {
+         s.back->sprite = gfx::Sprite::Create(Quarters(16, 8)->texture, {0, 0}, 8);
+       }},
+      {"pivot",
+       [](Stage& s) {
+         s.back->sprite->pivot = {0.5f, 0.5f};
+       }},
+      {"pixels per unit", [](Stage& s) { s.back->sprite->pixelsPerUnit = 16; }},
+      {"order", [](Stage& s) { s.back->sortingOrder = 2; }},
+      {"disabled sprite", [](Stage& s) { s.front->SetEnabled(false); }},
+      {"new sprite",
+       [](Stage& s) {
+         s.AddSprite("New", {1.8f, 1.8f, 0}, {0.5f, 0.5f});
+       }},
+      {"camera size", [](Stage& s) { s.camera->orthographicSize = 2; }},
+      {"camera position", [](Stage& s) { world::Transform::Of(s.camera->GetObject()).localPosition.x = 1.2f; }},
+      {"clear colour", [](Stage& s) { s.camera->backgroundColor.g = 1; }},
+      {"camera disabled", [](Stage& s) { s.camera->SetEnabled(false); }},
+      {"an earlier camera",
+       [](Stage& s) {
+         Object& other = s.scene.CreateObject("Other");
+         other.SetParent(nullptr, 0);
+         other.AddComponent<world::Camera>().orthographicSize = 1;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    Stage s;
+    Renderer& renderer = s.Draw();
+    const gfx::Texture before = renderer.Frame();
+    s.scene.RunFrames(1);
+    EXPECT_FALSE(renderer.Render());
+    c.apply(s);
+    EXPECT_TRUE(renderer.Render());
+    EXPECT_NE(renderer.Frame().pixels, before.pixels);
+    EXPECT_FALSE(renderer.Render());
+  }
 }
 
 } // namespace
