@@ -70,22 +70,6 @@ float AnchorX(ui::TextAnchor a) { return static_cast<int>(a) % 3 * 0.5f; }
 float AnchorY(ui::TextAnchor a) { return static_cast<int>(a) / 3 * 0.5f; }
 
 // The scene's camera: the first enabled one on an active object, in tree order.
-const world::Camera* FirstCamera(const Object& object) {
-  if (!object.IsAlive() || !object.ActiveInHierarchy()) return nullptr;
-  const world::Camera* found = nullptr;
-  object.ForEachComponent([&](Component& c) {
-    if (auto* camera = dynamic_cast<const world::Camera*>(&c); camera && !found && camera->Enabled()) found = camera;
-  });
-  for (std::size_t i = 0; !found && i < object.ChildCount(); ++i) found = FirstCamera(*object.Child(i));
-  return found;
-}
-
-const world::Camera* FirstCamera(const Scene& scene) {
-  const world::Camera* found = nullptr;
-  for (std::size_t i = 0; !found && i < scene.RootCount(); ++i) found = FirstCamera(*scene.Root(i));
-  return found;
-}
-
 // Paints a picture as the source at (x, y) of the current space, padded at its edges: bilinear unless it
 // shrinks to under half, then the slower filter that averages what it skips.
 void PaintPicture(cairo_t* cr, cairo_surface_t* picture, double x, double y, bool shrinks, double alpha) {
@@ -210,7 +194,7 @@ void Renderer::Collect() {
 void Renderer::CollectWorld() {
   view_ = View{};
   spriteCount_ = 0;
-  const world::Camera* camera = FirstCamera(GetScene());
+  const world::Camera* camera = world::Camera::Main(GetScene());
   if (!camera) return;
   view_.camera = true;
   view_.seen = camera->VisibleRect(static_cast<float>(width_) / static_cast<float>(height_));

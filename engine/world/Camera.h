@@ -8,6 +8,10 @@
 #include "engine/Component.h"
 #include "engine/Device.h"
 
+namespace engine {
+class Scene;
+}
+
 namespace engine::world {
 
 class Transform;
@@ -37,6 +41,8 @@ public:
   ImageEffects effects;
 
   Transform& GetTransform() const;
+  // The scene's main camera: the first enabled one on an active object, in tree order; null when none.
+  static const Camera* Main(const Scene& scene);
 
   // The world rectangle seen on a screen of `aspect` (width / height), x and y
   // from its lower-left corner. A size or aspect that is negative or not

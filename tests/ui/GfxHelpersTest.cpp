@@ -14,6 +14,9 @@
 #include "engine/gfx/ImageCodec.h"
 #include "engine/gfx/SpriteResources.h"
 #include "engine/ui/Image.h"
+#include "engine/world/Camera.h"
+#include "engine/world/SpriteRenderer.h"
+#include "engine/world/Transform.h"
 #include "ui/BlurTextureGen.h"
 #include "ui/GfxHelper.h"
 #include "ui/ImageSpriteDynamicLoader.h"
@@ -72,6 +75,62 @@ TEST(GfxHelper, ReleasingASpriteByNameOrPointer) {
   GfxHelper::DestroySprite(none);
   EXPECT_FALSE(sprite);
   EXPECT_EQ(texture.use_count(), 1); // nothing holds the picture any more
+}
+
+TEST(GfxHelper, AStageRendererLetsGoOfItsPicture) {
+  RecordedResources resources;
+  engine::gfx::SpriteResources::Scoped installed(resources);
+  engine::App app;
+  engine::Scene scene;
+  auto& renderer = scene.CreateObject("Blood").AddComponent<engine::world::SpriteRenderer>();
+  auto texture = std::make_shared<engine::gfx::Texture>(2, 2);
+  renderer.sprite = engine::gfx::Sprite::Create(texture);
+  GfxHelper::DestroyResSpriteRender(renderer);
+  EXPECT_FALSE(renderer.sprite);
+  EXPECT_EQ(texture.use_count(), 1);
+  EXPECT_EQ(resources.calls, std::vector<std::string>{"UnloadUnused"});
+}
+
+// The main camera of size 5 sees 10 units high and 5.625 wide on the 1080 x 1920 screen; the picture is 2 x 2.5 units.
+TEST(GfxHelper, ASpriteIsFittedToTheMainCamerasView) {
+  engine::App app;
+  engine::Scene scene;
+  scene.CreateObject("Camera").AddComponent<engine::world::Camera>().orthographicSize = 5;
+  auto& renderer = scene.CreateObject("Background").AddComponent<engine::world::SpriteRenderer>();
+  renderer.sprite = engine::gfx::Sprite::Create(std::make_shared<engine::gfx::Texture>(200, 250));
+  auto& scale = engine::world::Transform::Of(renderer.GetObject()).localScale;
+  const struct {
+    const char* name;
+    bool scaled;
+    float fScale;
+    bool keepAspect;
+    engine::Vec3 expected;
+  } cases[] = {
+      {"height, aspect kept", false, 0, true, {4, 4, 1}},
+      {"height and width", false, 0, false, {2.8125f, 4, 1}},
+      {"width times 0.5, aspect kept", true, 0.5f, true, {1.40625f, 1.40625f, 1}},
+      {"width and height, the factor unused", true, 0.5f, false, {2.8125f, 4, 1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    scale = {7, 7, 7};
+    if (c.scaled)
+      GfxHelper::ResizeSpriteScale(renderer, c.fScale, c.keepAspect);
+    else
+      GfxHelper::ResizeSprite(renderer, c.keepAspect);
+    EXPECT_FLOAT_EQ(scale.x, c.expected.x);
+    EXPECT_FLOAT_EQ(scale.y, c.expected.y);
+    EXPECT_FLOAT_EQ(scale.z, c.expected.z);
+  }
+  // Without a picture, or without a camera, nothing changes.
+  scale = {7, 7, 7};
+  renderer.sprite.reset();
+  GfxHelper::ResizeSprite(renderer, true);
+  EXPECT_FLOAT_EQ(scale.x, 7);
+  renderer.sprite = engine::gfx::Sprite::Create(std::make_shared<engine::gfx::Texture>(200, 250));
+  scene.Destroy(*scene.Find("/Camera"));
+  GfxHelper::ResizeSpriteScale(renderer, 1, false);
+  EXPECT_FLOAT_EQ(scale.x, 7);
 }
 
 TEST(ImageSpriteDynamicLoader, ThePictureIsHeldOnlyWhileTheObjectIsEnabled) {
