@@ -94,13 +94,17 @@ void StoryDriver::Update() {
 void StoryDriver::WatchTitleScreen() {
   ChapterTitleScreen* title = ChapterTitleScreen::Instance();
   if (!title) return;
-  if (title->isAnimFinished) {
-    const std::string line = "chapter " + std::to_string(title->currentChapterId) + " \"" +
-                             title->currentChapterSlugText + "\" of \"" + title->currentGameTitle + "\" (story " +
-                             std::to_string(title->currentGameId) + ")";
-    if (line != titleSeen_) Say(titleSeen_ = line);
+  // Compared in place each frame; a line is made only when the screen says something new.
+  if (title->isAnimFinished &&
+      (title->currentGameId != titleSeen_.gameId || title->currentChapterId != titleSeen_.chapterId ||
+       title->currentChapterSlugText != titleSeen_.slug || title->currentGameTitle != titleSeen_.gameTitle)) {
+    titleSeen_ = {title->currentGameId, title->currentChapterId, title->currentChapterSlugText,
+                  title->currentGameTitle};
+    Say("chapter " + std::to_string(titleSeen_.chapterId) + " \"" + titleSeen_.slug + "\" of \"" +
+        titleSeen_.gameTitle + "\" (story " + std::to_string(titleSeen_.gameId) + ")");
   }
-  const std::string progress = title->txtProgress ? title->txtProgress->text : std::string();
+  static const std::string kNone;
+  const std::string& progress = title->txtProgress ? title->txtProgress->text : kNone;
   if (progress != progressSeen_) {
     progressSeen_ = progress;
     // "Loading (i/n)": the files part is what the transcript keeps.
@@ -144,7 +148,8 @@ void StoryDriver::Watch(GamePlayScreen& screen) {
     acted_ = false;
   });
   screen.EndSaved.Add(*this, [this](const SaveGameStateResponse::Payload& payload) {
-    if (!stopped_) OnEndSaved(payload);
+    // The play screen goes on to the next chapter itself; its first step says so.
+    if (!stopped_) nextInPlace_ = NextChapterFollows(payload);
   });
   screen.AnswerChecked.Add(*this, [this](int check) {
     if (stopped_) return;
@@ -154,13 +159,19 @@ void StoryDriver::Watch(GamePlayScreen& screen) {
   });
 }
 
-void StoryDriver::OnEndSaved(const SaveGameStateResponse::Payload& payload) {
+bool StoryDriver::NextChapterFollows(const SaveGameStateResponse::Payload& payload) {
   Say(std::string("end saved: completed ") + (payload.is_completed ? "yes" : "no") + ", next chapter " +
       (payload.is_next_chapter ? "yes" : "no"));
   // The end step shown again saves again only on the player's tap: a script does not tap it over and over.
-  if (!payload.is_completed) return Stop("the server has not completed the chapter: the end step waits for the player");
-  if (!payload.is_next_chapter) return Stop("the end");
-  nextInPlace_ = true;
+  if (!payload.is_completed) {
+    Stop("the server has not completed the chapter: the end step waits for the player");
+    return false;
+  }
+  if (!payload.is_next_chapter) {
+    Stop("the end");
+    return false;
+  }
+  return true;
 }
 
 void StoryDriver::Act(GamePlayScreen& screen) {
@@ -288,10 +299,7 @@ void StoryDriver::OnAnswerButton(int n, bool, bool ignorePurchaseProduct) {
 }
 
 void StoryDriver::OnChatEndSaved(const SaveGameStateResponse::Payload& payload) {
-  Say(std::string("end saved: completed ") + (payload.is_completed ? "yes" : "no") + ", next chapter " +
-      (payload.is_next_chapter ? "yes" : "no"));
-  if (!payload.is_completed) return Stop("the server has not completed the chapter: the end step waits for the player");
-  if (!payload.is_next_chapter) return Stop("the end");
+  if (!NextChapterFollows(payload)) return;
   GameDataWrapper::Instance().AdvanceToNextChapterImmediately(
       engine::BindToOwner(*this,
                           [this] {

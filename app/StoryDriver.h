@@ -44,7 +44,8 @@ private:
   void WatchModal();
   void Act(GamePlayScreen& screen);
   bool Reachable(engine::Object& object);
-  void OnEndSaved(const SaveGameStateResponse::Payload& payload);
+  // The end save's reply in the transcript; false (and the driver stops) unless a next chapter follows.
+  bool NextChapterFollows(const SaveGameStateResponse::Payload& payload);
   void Stop(const std::string& why);
   const std::string* NextToken() const;
 
@@ -61,7 +62,10 @@ private:
   bool watching_ = false;    // the play screen's events are followed
   bool nextInPlace_ = false; // the end save said the next chapter follows in place
   std::string modal_;        // the modal open over the top screen, as last seen
-  std::string titleSeen_;    // what the title screen last said of the chapter
+  struct TitleSeen {
+    int gameId = -1, chapterId = -1;
+    std::string slug, gameTitle;
+  } titleSeen_; // what the title screen last said of the chapter
   std::string progressSeen_;
   bool playScreenSeen_ = false;
   bool chat_ = false;

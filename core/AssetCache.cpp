@@ -476,6 +476,11 @@ void AssetCache::RemoveFromMemory(const std::string& key, bool force) {
   sprites.erase(it);
 }
 
+void AssetCache::GiveBack(SpritePtr& sprite) {
+  if (sprite && HasInstance()) Instance().RemoveFromMemory(sprite);
+  sprite.reset();
+}
+
 void AssetCache::RemoveFromMemory(const SpritePtr& sprite) {
   if (!sprite) return;
   auto it =

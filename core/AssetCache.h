@@ -102,6 +102,9 @@ public:
   void RemoveFromMemory(const std::string& key, bool force);
   // The same, not forced, for the first entry holding this sprite.
   void RemoveFromMemory(const SpritePtr& sprite);
+  // A holder lets go of its sprite and gives back the reference its LoadSprite took; without a cache (the scene
+  // ending) nothing is counted any more.
+  static void GiveBack(SpritePtr& sprite);
   // One more reference on every entry holding this sprite.
   void IncRefCntSprite(const SpritePtr& sprite);
   // Frees every sprite, deletes every indexed file, saves the empty index.

@@ -80,10 +80,7 @@ CanvasGroup& AddFrame(engine::Scene& scene, Object& parent, const char* name, Ve
 }
 
 // A downloaded picture shown before gives its reference back to the cache.
-void ReleaseDownloaded(Image& image) {
-  if (image.loadedSprite) AssetCache::Instance().RemoveFromMemory(image.loadedSprite);
-  image.loadedSprite = nullptr;
-}
+void ReleaseDownloaded(Image& image) { AssetCache::GiveBack(image.loadedSprite); }
 
 } // namespace
 

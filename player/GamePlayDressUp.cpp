@@ -54,8 +54,7 @@ void GamePlayDressUp::LoadCurrentDressing(int, bool isRoom) {
 void GamePlayDressUp::SetSprite(const std::string& url, bool ok) {
   engine::world::SpriteRenderer* renderer = avatarImageHolderOnScene.Get();
   if (!renderer) return;
-  if (renderer->sprite && AssetCache::HasInstance()) AssetCache::Instance().RemoveFromMemory(renderer->sprite);
-  renderer->sprite.reset();
+  AssetCache::GiveBack(renderer->sprite);
   if (!ok) return;
   renderer->sprite = AssetCache::Instance().LoadSprite(url);
   renderer->color = {1, 1, 1, 1};
@@ -105,8 +104,7 @@ void GamePlayDressUp::FadeOutAvatar(float seconds) {
 }
 
 void GamePlayDressUp::OnDestroy() {
-  if (engine::world::SpriteRenderer* renderer = avatarImageHolderOnScene.Get())
-    if (renderer->sprite && AssetCache::HasInstance()) AssetCache::Instance().RemoveFromMemory(renderer->sprite);
+  if (engine::world::SpriteRenderer* renderer = avatarImageHolderOnScene.Get()) AssetCache::GiveBack(renderer->sprite);
 }
 
 } // namespace fk

@@ -45,8 +45,7 @@ void GamePlayPhoneCall::SetCallerFace(const std::string& url) {
   engine::ui::Image* image = iconCallerFace.Get();
   if (!image) return;
   image->loadedSprite.reset();
-  if (face_) AssetCache::Instance().RemoveFromMemory(face_);
-  face_.reset();
+  AssetCache::GiveBack(face_);
   if (url.empty()) return;
   face_ = AssetCache::Instance().LoadSprite(url);
   image->loadedSprite = face_;
@@ -56,8 +55,6 @@ void GamePlayPhoneCall::SetCallerName(const std::string& name) {
   if (callPersonName) callPersonName->text = name;
 }
 
-void GamePlayPhoneCall::OnDestroy() {
-  if (face_ && AssetCache::HasInstance()) AssetCache::Instance().RemoveFromMemory(face_);
-}
+void GamePlayPhoneCall::OnDestroy() { AssetCache::GiveBack(face_); }
 
 } // namespace fk

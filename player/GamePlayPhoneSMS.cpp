@@ -84,9 +84,7 @@ void GamePlayPhoneSMS::OnCreated() {
   phone.SetActive(false);
 }
 
-void GamePlayPhoneSMS::OnDestroy() {
-  if (iconCallerFace && AssetCache::HasInstance()) AssetCache::Instance().RemoveFromMemory(iconCallerFace);
-}
+void GamePlayPhoneSMS::OnDestroy() { AssetCache::GiveBack(iconCallerFace); }
 
 void GamePlayPhoneSMS::CustomInit(BaseGameWrapper* engine, AbsGamePlayScreen* screen) {
   wrapper = engine;
@@ -112,8 +110,7 @@ void GamePlayPhoneSMS::ShowPhoneInAnim(int, bool) {
 }
 
 void GamePlayPhoneSMS::SetCallerFace(const std::string& url) {
-  if (iconCallerFace) AssetCache::Instance().RemoveFromMemory(iconCallerFace);
-  iconCallerFace.reset();
+  AssetCache::GiveBack(iconCallerFace);
   if (Config::GetBool("gamePlay-avatarsInSmsMode") && !url.empty())
     iconCallerFace = AssetCache::Instance().LoadSprite(url);
 }

@@ -85,11 +85,8 @@ Object& AddPanel(engine::Scene& scene, Object& parent, const char* name, Vec2 an
 
 engine::ui::Text& AddText(engine::Scene& scene, Object& parent, const char* name, int fontSize, Vec2 anchorMin,
                           Vec2 anchorMax, Vec2 size, Vec2 position, engine::ui::TextAnchor alignment) {
-  Object& object = popup::Place(scene, parent, name, anchorMin, anchorMax, size, position);
-  auto& text = object.AddComponent<engine::ui::Text>();
-  text.fontSize = fontSize;
+  auto& text = popup::AddLabel(popup::Place(scene, parent, name, anchorMin, anchorMax, size, position), fontSize);
   text.alignment = alignment;
-  text.raycastTarget = false;
   return text;
 }
 
@@ -901,13 +898,7 @@ void GamePlayScreen::ProcessClick() {
   case 0:
     return;
   case 2:
-    if (product) {
-      if (StoreModalCanvas* modal = StoreModalCanvas::Instance())
-        modal->ShowProduct(product, engine::BindToOwner(*this, [this] { SendDelayed(0); }), nullptr);
-    } else {
-      OfferCurrency(nullptr, 0);
-    }
-    return;
+    return OfferProductOrStore(product, [this] { SendDelayed(0); });
   default:
     HideTapHint();
     nextEnabled = false;
@@ -918,9 +909,13 @@ void GamePlayScreen::ProcessClick() {
 BaseGameWrapper* GamePlayScreen::AnswerEngine() { return wrapper; }
 
 void GamePlayScreen::OfferCurrency(const AppData::Product* product, int n) {
+  OfferProductOrStore(product, [this, n] { OnAnswerButton(n); });
+}
+
+void GamePlayScreen::OfferProductOrStore(const AppData::Product* product, std::function<void()> afterPurchase) {
   if (product) {
     if (StoreModalCanvas* modal = StoreModalCanvas::Instance())
-      modal->ShowProduct(product, engine::BindToOwner(*this, [this, n] { OnAnswerButton(n); }), nullptr);
+      modal->ShowProduct(product, engine::BindToOwner(*this, std::move(afterPurchase)), nullptr);
   } else if (StoreScreen::Instance()) {
     BackStackManager::Instance().PushScene(StoreScreen::Instance(), true, {});
   }

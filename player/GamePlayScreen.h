@@ -200,6 +200,8 @@ private:
   void FadeIn(const engine::Ref<engine::ui::CanvasGroup>& group);
   void FadeOutAndHide(Bubble& bubble, bool keepShown);
   void ProcessClick();
+  // Short of currency: the out-of-currency offer of product, afterPurchase once it is bought; the store without one.
+  void OfferProductOrStore(const AppData::Product* product, std::function<void()> afterPurchase);
   void SendDelayed(int value);
   void Send2();
   void ScheduleTapHint();

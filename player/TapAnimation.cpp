@@ -61,7 +61,8 @@ void TapAnimation::EnableDisableObject(bool value) {
   if (Image* hand = handMe.Get()) hand->GetObject().SetActive(value);
   if (engine::ui::Text* text = handText.Get()) {
     text->GetObject().SetActive(value);
-    text->text = LocalizationManager::Instance().GetValueForKey("TAP_TO_CONTINUE", true);
+    // The play screens hide the hint at every step: the text is looked up only when it shows.
+    if (value) text->text = LocalizationManager::Instance().GetValueForKey("TAP_TO_CONTINUE", true);
   }
   if (value) {
     StartAnim();

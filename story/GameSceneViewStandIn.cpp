@@ -64,20 +64,14 @@ float GameSceneViewStandIn::RecordSeconds(const char* name, float seconds) {
 
 void GameSceneViewStandIn::RecordFlag(const char* name, bool v) { Record(std::string(name) + "(" + Bool(v) + ")"); }
 
-void GameSceneViewStandIn::GiveBack(SpritePtr& sprite) {
-  // Without a cache nothing was counted.
-  if (sprite && AssetCache::HasInstance()) AssetCache::Instance().RemoveFromMemory(sprite);
-  sprite.reset();
-}
-
 void GameSceneViewStandIn::RemoveCharactersFrom(std::size_t slot) {
-  for (std::size_t i = slot; i < characterSprites_.size(); ++i) GiveBack(characterSprites_[i]);
+  for (std::size_t i = slot; i < characterSprites_.size(); ++i) AssetCache::GiveBack(characterSprites_[i]);
   if (slot < characterSprites_.size()) characterSprites_.resize(slot);
 }
 
 void GameSceneViewStandIn::GiveBackEverything() {
-  GiveBack(background_);
-  GiveBack(previousBackground_);
+  AssetCache::GiveBack(background_);
+  AssetCache::GiveBack(previousBackground_);
   RemoveCharactersFrom(0);
 }
 
@@ -120,7 +114,7 @@ void GameSceneViewStandIn::HideAllCharacters() {
 
 void GameSceneViewStandIn::StartAdding() {
   Record("StartAdding");
-  GiveBack(previousBackground_);
+  AssetCache::GiveBack(previousBackground_);
   previousBackground_ = std::move(background_);
   background_.reset();
   previousFocus_ = std::move(focus_);
@@ -144,7 +138,7 @@ void GameSceneViewStandIn::SetBackgroundParallaxType(int type) {
 void GameSceneViewStandIn::SetBackground(SpritePtr sprite) {
   Record("SetBackground(" + SpriteName(sprite) + ")");
   if (!sprite) return;
-  GiveBack(background_); // a second background in one step replaces the first
+  AssetCache::GiveBack(background_); // a second background in one step replaces the first
   background_ = std::move(sprite);
 }
 
@@ -161,13 +155,13 @@ void GameSceneViewStandIn::AddCharacter(const std::string& characterName, int np
   Record("AddCharacter(" + characterName + "," + std::to_string(npcId) + "," + SpriteName(sprite) + "," + Bool(isAnim) +
          ")");
   if (numberOfCharacters_ >= MAX_CHARACTERS) {
-    GiveBack(sprite); // not added: nothing holds it
+    AssetCache::GiveBack(sprite); // not added: nothing holds it
     return;
   }
   const auto slot = static_cast<std::size_t>(numberOfCharacters_);
   if (characterSprites_.size() <= slot) characterSprites_.resize(slot + 1);
   // The slot's object is reused: the picture it showed is let go.
-  GiveBack(characterSprites_[slot]);
+  AssetCache::GiveBack(characterSprites_[slot]);
   characterSprites_[slot] = std::move(sprite);
   names_[slot] = characterName;
   ++numberOfCharacters_;

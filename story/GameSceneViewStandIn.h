@@ -86,8 +86,6 @@ private:
   void Record(std::string line) { calls.push_back(std::move(line)); }
   float RecordSeconds(const char* name, float seconds);
   void RecordFlag(const char* name, bool v);
-  // Gives the sprite's reference back to the cache and forgets it.
-  static void GiveBack(SpritePtr& sprite);
   // Gives back the pictures of the character objects from the slot on and removes those objects.
   void RemoveCharactersFrom(std::size_t slot);
   void GiveBackEverything();

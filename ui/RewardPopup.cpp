@@ -49,8 +49,7 @@ void RewardPopup::ShowRewards(const std::vector<RewardItem>& rewards, std::funct
 
   if (rewardIcon && rewardImg) {
     // A downloaded picture shown before gives its reference back.
-    if (rewardImg->loadedSprite) AssetCache::Instance().RemoveFromMemory(rewardImg->loadedSprite);
-    rewardImg->loadedSprite = nullptr;
+    AssetCache::GiveBack(rewardImg->loadedSprite);
     if (type == kCashType) {
       rewardIcon->sprite = cashSprite;
       rewardImg->loadedSprite = AssetCache::Instance().LoadSprite(bigSprite);
