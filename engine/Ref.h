@@ -32,6 +32,8 @@ public:
     return alive && *alive ? ptr_ : nullptr;
   }
   T* operator->() const { return Get(); }
+  // Only on a handle known to be alive.
+  T& operator*() const { return *Get(); }
   explicit operator bool() const { return Get() != nullptr; }
   bool IsAlive() const { return Get() != nullptr; }
   void Reset() { *this = Ref(); }

@@ -6,7 +6,7 @@
 #include "player/ChatPlayScreen.h"
 #include "player/GamePlayScreen.h"
 #include "story/GameDataWrapper.h"
-#include "story/GameSceneViewStandIn.h"
+#include "story/GameSceneView.h"
 #include "story/StopWatch.h"
 #include "ui/PopupLayout.h"
 
@@ -24,8 +24,7 @@ void GamePlayCanvas::OnCreated() {
   engine::Object& black = popup::Fill(scene, root, "BlackBg");
   black.AddComponent<engine::ui::Image>().color = {0, 0, 0, 1};
   blackBg = &black;
-  // Until the stage is drawn, the stand-in records what the screens ask of it.
-  gameSceneView = &GameSceneViewStandIn::Create(scene, &root);
+  gameSceneView = makeStage ? &makeStage(scene, &root) : &GameSceneView::Create(scene, &root);
   gamePlayScreen = &GamePlayScreen::Create(scene, root);
   chatPlayScreen = &popup::Fill(scene, root, "ChatPlayScreen").AddComponent<ChatPlayScreen>();
   if (engine::Object* background = scene.Find("/AppBackgroundCanvas")) backgroundCanvas = background;

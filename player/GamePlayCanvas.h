@@ -1,10 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/Object.h"
 #include "engine/Ref.h"
+#include "engine/Scene.h"
 #include "ui/CustomCanvasSceneObject.h"
 
 namespace fk {
@@ -23,6 +25,9 @@ public:
   engine::Ref<engine::Object> blackBg;
   engine::Ref<engine::Object> backgroundCanvas; // the app's background, shown again when the canvas closes
   bool sms_mode = false;
+
+  // Makes the stage the screens drive (the real one when empty); a test puts a recording stand-in in its place.
+  static inline std::function<AbsGameSceneView&(engine::Scene&, engine::Object*)> makeStage;
 
   // [0] the game id, [1] the game title, [2] the chapter id, [3] the chapter title text.
   void OnScreenInit(const std::vector<std::string>& parameters) override;

@@ -990,9 +990,11 @@ void GamePlayScreen::FilterEmoji(const std::string& text) {
 void GamePlayScreen::OnTypeTextCompleted() {
   currentTextTyping.Reset();
   isTextTyping = false;
-  Invoke("StopSpeakAnimation", 3.0, [this] {
-    if (AbsGameSceneView* stage = gameSceneView.Get()) stage->StopSpeakAnimation();
-  });
+  // On the stage, which cancels it when the next step closes its characters.
+  if (AbsGameSceneView* stage = gameSceneView.Get())
+    stage->Invoke("StopSpeakAnimation", 3.0, [ref = gameSceneView] {
+      if (ref) ref->StopSpeakAnimation();
+    });
   if (!(SettingScreen::IsAutoPlayEnabled() && clicksAnywhereEnabled)) ScheduleTapHint();
 }
 

@@ -82,6 +82,8 @@ void GameSceneViewStandIn::OnDestroy() { GiveBackEverything(); }
 void GameSceneViewStandIn::EnableDisable(bool v) {
   RecordFlag("EnableDisable", v);
   GetObject().SetActive(v);
+  // As the stage: hiding cancels what was due on it.
+  if (!v) CancelInvoke();
 }
 
 void GameSceneViewStandIn::CustomInit() {

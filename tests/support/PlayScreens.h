@@ -32,8 +32,14 @@ class PlayScreensTest : public ::testing::Test {
 protected:
   static constexpr const char* kApi = "/fenkaria/native/";
 
-  PlayScreensTest()
+  // The stage is the recording stand-in unless the test plays on the real one.
+  explicit PlayScreensTest(bool realStage = false)
       : app(engine::AppSettings{"fenkaria-test", dir.Path(), FK_PACKAGE_DIR}), server(FK_TESTSERVER_CONTENT) {
+    fk::GamePlayCanvas::makeStage = nullptr;
+    if (!realStage)
+      fk::GamePlayCanvas::makeStage = [](engine::Scene& s, engine::Object* parent) -> fk::AbsGameSceneView& {
+        return fk::GameSceneViewStandIn::Create(s, parent);
+      };
     server.Start();
     fk::Config::SetServerUrl(server.BaseUrl());
     fk::GameManager::ExecuteOnMainThread.clear();
@@ -45,6 +51,7 @@ protected:
   }
   ~PlayScreensTest() override {
     RunUntilIdle(scene);
+    fk::GamePlayCanvas::makeStage = nullptr;
     fk::ActionEvents::OnCurrencyAmountUpdated.Clear();
     fk::GameManager::ExecuteOnMainThread.clear();
     fk::Config::SetServerUrl("");
