@@ -16,6 +16,8 @@
 #include "player/GamePlayScreen.h"
 #include "player/RushModePanel.h"
 #include "story/GameDataWrapper.h"
+#include "story/GameSceneView.h"
+#include "story/StageTranscript.h"
 #include "story/StepTranscript.h"
 #include "story/records/ProgressReplies.h"
 #include "ui/BackStackManager.h"
@@ -88,7 +90,15 @@ void StoryDriver::Update() {
     ShowChat(GameDataWrapper::Instance().GetInitialGamePlayScreenState());
     return;
   }
-  if (GamePlayScreen* screen = host->gamePlayScreen.Get()) Act(*screen);
+  if (GamePlayScreen* screen = host->gamePlayScreen.Get()) {
+    // Once the step's bubbles are up, what the stage shows under them.
+    if (screen->stepsShown != stageLineStep_) {
+      stageLineStep_ = screen->stepsShown;
+      if (const auto* stage = dynamic_cast<const GameSceneView*>(host->gameSceneView.Get()))
+        engine::Log::Info("stage: " + DescribeStage(*stage));
+    }
+    Act(*screen);
+  }
 }
 
 void StoryDriver::WatchTitleScreen() {

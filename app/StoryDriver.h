@@ -72,6 +72,7 @@ private:
   bool chatReady_ = false;
   GamePlayScreenState chatStep_;
   engine::Ref<GamePlayScreen> screen_;
+  int stageLineStep_ = 0; // the play screen's steps shown when the last stage line was written
 };
 
 } // namespace fk

@@ -263,7 +263,20 @@ def night_garden():
         c.glow(x, y, r * 6, (255, 190, 110), 0.45)
         c.rect(x - 2, y, x + 2, y + r * 3, (40, 34, 50))
         c.disc(x, y, r, (255, 214, 150))
-    write_png(os.path.join(CDN, "backgrounds", "garden", "garden.png"), c, opaque=True)
+    write_png(os.path.join(CDN, "backgrounds", "garden", "garden.png"), panorama(c, 2560), opaque=True)
+
+
+def panorama(c, width):
+    """The picture widened to `width` by mirrored copies at both sides: a camera pan of the
+    stage travels 12 units, so a panned background must be far wider than the view."""
+    wide = Canvas(width, c.h)
+    off = (3 * c.w - width) // 2
+    for y in range(c.h):
+        row = c.px[y * c.w * 4:(y + 1) * c.w * 4]
+        mirrored = b"".join(row[i * 4:i * 4 + 4] for i in range(c.w - 1, -1, -1))
+        strip = (mirrored + row + mirrored)[off * 4:(off + width) * 4]
+        wide.px[y * width * 4:(y + 1) * width * 4] = strip
+    return wide
 
 
 def ballroom():

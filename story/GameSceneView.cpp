@@ -434,7 +434,8 @@ float GameSceneView::Anim_ApplyNewSceneView() {
     Invoke("Anim_SceneAnimNew", s, [this] { Anim_SceneAnimNew(); });
   else
     Anim_SceneAnimNew();
-  return s + CameraEffectTiming::Calc_CameraAnimEffectsTime(currState.npcAnimEffects);
+  lastTransitionSeconds = s + CameraEffectTiming::Calc_CameraAnimEffectsTime(currState.npcAnimEffects);
+  return lastTransitionSeconds;
 }
 
 float GameSceneView::Anim_CloseOldBackground() {

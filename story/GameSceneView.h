@@ -72,6 +72,8 @@ public:
   std::array<engine::Vec3, MAX_CHARACTERS> drunkCharacterLocation{};
   engine::Ref<engine::skeleton::SkeletonAnimation> currentSpeakAnimCharacter;
   int resWidth = 0, resHeight = 0;
+  // What the last Anim_ApplyNewSceneView returned.
+  float lastTransitionSeconds = 0;
   bool isLandscapeMode = false;
 
   // The stage under parent as the play screens use it: camera, layers, template, markers, weather (all hidden).

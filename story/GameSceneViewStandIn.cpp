@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "core/AssetCache.h"
+#include "story/StageTranscript.h"
 
 namespace fk {
 
@@ -14,15 +15,6 @@ const char* Bool(bool v) { return v ? "true" : "false"; }
 std::string Number(float v) {
   char text[32];
   return std::string(text, std::to_chars(text, text + sizeof text, v).ptr);
-}
-
-// The asset cache's key of the sprite; "none" for no sprite, "sprite" for one the cache does not hold.
-std::string SpriteName(const AbsGameSceneView::SpritePtr& sprite) {
-  if (!sprite) return "none";
-  if (AssetCache::HasInstance())
-    for (const auto& [key, item] : AssetCache::Instance().sprites)
-      if (item.sprite == sprite) return key;
-  return "sprite";
 }
 
 std::string Actions(const GamePlayScreenState::ContentList<GameContent::CameraEffect>& list) {
@@ -138,7 +130,7 @@ void GameSceneViewStandIn::SetBackgroundParallaxType(int type) {
 }
 
 void GameSceneViewStandIn::SetBackground(SpritePtr sprite) {
-  Record("SetBackground(" + SpriteName(sprite) + ")");
+  Record("SetBackground(" + PictureKey(sprite) + ")");
   if (!sprite) return;
   AssetCache::GiveBack(background_); // a second background in one step replaces the first
   background_ = std::move(sprite);
@@ -154,7 +146,7 @@ void GameSceneViewStandIn::AddCharacter(const std::string& characterName, int np
                                         std::shared_ptr<const GameContent::Asset1> asset) {
   (void)animationName;
   (void)asset;
-  Record("AddCharacter(" + characterName + "," + std::to_string(npcId) + "," + SpriteName(sprite) + "," + Bool(isAnim) +
+  Record("AddCharacter(" + characterName + "," + std::to_string(npcId) + "," + PictureKey(sprite) + "," + Bool(isAnim) +
          ")");
   if (numberOfCharacters_ >= MAX_CHARACTERS) {
     AssetCache::GiveBack(sprite); // not added: nothing holds it
