@@ -750,6 +750,13 @@ void GameSceneView::EnableOverlay(SpriteRenderer* overlay, bool on, const char* 
     return;
   }
   GfxHelper::ResizeSprite(*overlay, false);
+  // Sized for the resting view, not for a camera caught in a fade's zoom.
+  if (camera && camera->orthographicSize > 0) {
+    engine::Vec3& scale = Transform::Of(overlay->GetObject()).localScale;
+    const float k = CAMERA_ORTHO_SIZE / camera->orthographicSize;
+    scale.x *= k;
+    scale.y *= k;
+  }
 }
 
 void GameSceneView::Anim_StartSceneFilters() {
