@@ -3,7 +3,9 @@
 #include "engine/Scene.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/world/SpriteRenderer.h"
 #include "player/ChatPlayScreen.h"
+#include "player/GamePlayDressUp.h"
 #include "player/GamePlayScreen.h"
 #include "story/GameDataWrapper.h"
 #include "story/GameSceneView.h"
@@ -25,7 +27,12 @@ void GamePlayCanvas::OnCreated() {
   black.AddComponent<engine::ui::Image>().color = {0, 0, 0, 1};
   blackBg = &black;
   gameSceneView = makeStage ? &makeStage(scene, &root) : &GameSceneView::Create(scene, &root);
-  gamePlayScreen = &GamePlayScreen::Create(scene, root);
+  GamePlayScreen& play = GamePlayScreen::Create(scene, root);
+  gamePlayScreen = &play;
+  // The player's avatar stands on the stage, among its characters, and goes with it.
+  if (GamePlayDressUp* dress = play.dressUp.Get())
+    if (engine::world::SpriteRenderer* avatar = dress->avatarImageHolderOnScene.Get())
+      avatar->GetObject().SetParent(&gameSceneView->GetObject());
   chatPlayScreen = &popup::Fill(scene, root, "ChatPlayScreen").AddComponent<ChatPlayScreen>();
   if (engine::Object* background = scene.Find("/AppBackgroundCanvas")) backgroundCanvas = background;
 }
