@@ -1,6 +1,7 @@
 // The renderer on the device's 1080 x 1920 screen: a dialog over a tab screen
 // drawn again, a screen of 100 rich-text lines with its layouts kept or changed
-// every frame, and a frame with nothing changed.
+// every frame, the world under a play screen with the camera's blur on and off,
+// and a frame with nothing changed.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -17,6 +18,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/world/Camera.h"
+#include "engine/world/SpriteRenderer.h"
+#include "engine/world/Transform.h"
 
 namespace {
 
@@ -124,6 +128,31 @@ void BM_RenderRichTextLines(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RenderRichTextLines)->Arg(0)->Arg(1)->ArgName("changed")->Unit(benchmark::kMillisecond);
+
+// The stage behind a play screen with the camera's blur on or off: a full-screen background sprite under a text
+// box; the blur size changes every frame (as a tween drives it), so every frame is drawn, world, blur and canvas.
+void BM_RenderBlurredWorld(benchmark::State& state) {
+  Screen s;
+  Object& eye = s.scene.CreateObject("Camera");
+  auto& camera = eye.AddComponent<world::Camera>();
+  camera.orthographicSize = 4.8f;
+  camera.effects.blur = state.range(0) != 0;
+  world::Transform::Of(eye).localPosition = {0, 0, -10};
+  Object& back = s.scene.CreateObject("Background");
+  auto& background = back.AddComponent<world::SpriteRenderer>();
+  background.sprite = Picture(540, 960);
+  world::Transform::Of(back).localScale = {1.1f, 1.1f, 1}; // 540 × 960 pixels at 100 a unit, past the 9.6 seen
+  s.Place(s.canvas, 40, 40, 1000, 400).AddComponent<Image>().color = Color{0, 0, 0, 0.7f};
+  s.AddText(s.canvas, "<b>Anna</b>: where were you last night?", 80, 80, 920, 320, 40);
+  render::Renderer& renderer = render::Renderer::For(s.scene);
+  int frame = 0;
+  for (auto _ : state) {
+    camera.effects.blurSize = (++frame & 1) ? 3.0f : 2.5f;
+    benchmark::DoNotOptimize(renderer.Render());
+  }
+  state.SetLabel(camera.effects.blur ? "1080x1920, blur at quarter size, 2 cycles" : "1080x1920");
+}
+BENCHMARK(BM_RenderBlurredWorld)->Arg(0)->Arg(1)->ArgName("blur")->Unit(benchmark::kMillisecond);
 
 // A frame of that dialog screen's size with nothing changed: the scene's tick and the renderer's comparison.
 void BM_RenderIdleFrame(benchmark::State& state) {

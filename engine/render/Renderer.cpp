@@ -192,13 +192,16 @@ void Renderer::Collect() {
 }
 
 void Renderer::CollectWorld() {
-  view_ = View{};
+  view_.camera = false;
+  view_.seen = {};
+  view_.clear = {};
   spriteCount_ = 0;
   const world::Camera* camera = world::Camera::Main(GetScene());
   if (!camera) return;
   view_.camera = true;
   view_.seen = camera->VisibleRect(static_cast<float>(width_) / static_cast<float>(height_));
   view_.clear = camera->backgroundColor;
+  view_.effects = camera->effects;
   for (const world::SpriteRenderer* renderer : world::RenderersInDrawOrder(GetScene(), *camera, worldOrder_)) {
     if (sprites_.size() <= spriteCount_) sprites_.emplace_back();
     SpriteItem& item = sprites_[spriteCount_++];
@@ -233,6 +236,7 @@ bool Renderer::Render() {
   for (auto& [texture, picture] : pictures_) picture.used = false;
   for (auto& [text, layout] : layouts_) layout.used = false;
   for (std::size_t i = 0; i < spriteCount_; ++i) DrawSprite(sprites_[i]);
+  if (view_.camera) effects_.Apply(view_.effects, surface_);
   for (std::size_t i = 0; i < count_; ++i) Draw(items_[i]);
   cairo_surface_flush(surface_);
   DropUnused();

@@ -14,6 +14,7 @@
 #include "engine/gfx/FrameBuffer.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/gfx/Texture.h"
+#include "engine/render/ImageEffectsPass.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
@@ -34,14 +35,15 @@ namespace engine::render {
 // frame is filled with its clear colour and the world rectangle it sees maps
 // onto the frame: the world's sprites, in RenderersInDrawOrder's order, each
 // at its object's world position and scale, around its pivot, tinted by its
-// colour. Without one the frame is cleared black. The canvases come on top:
+// colour, then the camera's image effects over that world. Without one the
+// frame is cleared black. The canvases come on top:
 // the graphics bottom first, each in its screen
 // rectangle (texts scaled with it) at its effective alpha. Images show their
 // loaded sprite, else the package picture their sprite names, else a flat
 // rectangle of their colour; texts are laid out by pango.
 //
-// Render compares what would be drawn (the camera's view, the sprites,
-// rectangles, colours, pictures, texts)
+// Render compares what would be drawn (the camera's view and effects, the
+// sprites, rectangles, colours, pictures, texts)
 // with the last frame and draws only when anything differs, so an unchanged
 // frame draws nothing and allocates nothing. Pictures and text layouts are kept
 // from frame to frame.
@@ -97,11 +99,13 @@ private:
 
     bool SameAs(const DrawItem& other) const;
   };
-  // What the camera shows: its world rectangle and clear colour.
+  // What the camera shows: its world rectangle, clear colour and image effects
+  // (kept, storage and all, while there is no camera: they draw nothing then).
   struct View {
     bool camera = false;
     engine::Rect seen;
     Color clear;
+    world::ImageEffects effects;
     bool operator==(const View&) const = default;
   };
   // One world sprite as drawn.
@@ -157,6 +161,7 @@ private:
   bool drawnOnce_ = false;
   world::DrawOrderBuffer worldOrder_;
   View view_, lastView_;
+  ImageEffectsPass effects_;
   // This frame's world sprites and the last frame's, kept as the items are.
   std::vector<SpriteItem> sprites_, lastSprites_;
   std::size_t spriteCount_ = 0, lastSpriteCount_ = 0;

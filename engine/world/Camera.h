@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-
 #include <vector>
 
 #include "engine/Color.h"
@@ -16,12 +15,29 @@ namespace engine::world {
 
 class Transform;
 
-// The image effects of a camera, as flags and parameters; they apply in the
-// order of the fields (grayscale, sepia tone, the colour-curve sets in list
-// order, blur). Nothing draws them yet.
+// The image effects of a camera, as flags and parameters. The renderer draws
+// them over the world it sees (not over the canvases on top), in the order of
+// the fields: grayscale, sepia tone, the enabled colour-curve sets in list
+// order, blur.
 struct ImageEffects {
+  // A colour-curve set: per channel, a curve through (input, output) points in
+  // [0, 1], straight between neighbouring inputs and flat beyond the first and
+  // last. The identity by default. Points need not be in order; a point whose
+  // input an earlier one has, or with a number that is not finite, is left out;
+  // outputs are clamped to [0, 1]; a curve with no point left is the identity.
   struct ColorCurves {
+    struct Point {
+      float input = 0;
+      float output = 0;
+      bool operator==(const Point&) const = default;
+    };
+    using Curve = std::vector<Point>;
+
     bool enabled = false;
+    Curve red{{0, 0}, {1, 1}};
+    Curve green{{0, 0}, {1, 1}};
+    Curve blue{{0, 0}, {1, 1}};
+    bool operator==(const ColorCurves&) const = default;
   };
 
   bool grayscale = false;
@@ -29,6 +45,7 @@ struct ImageEffects {
   std::vector<ColorCurves> colorCurves;
   bool blur = false;
   float blurSize = 3; // spread of the blur; a plain field, so Tween::To drives it through a getter and setter
+  bool operator==(const ImageEffects&) const = default;
 };
 
 // An orthographic view of the world along +z, centred on its object's world

@@ -260,9 +260,14 @@ TEST(IdleFrameAllocation, AnUnchangedFrameDrawsAndAllocatesNothing) {
     Object& label = scene.CreateObject("Label", &row);
     label.AddComponent<ui::Text>().text = "<b>Row</b> " + std::string(40, 'x') + std::to_string(i);
   }
-  // The world under them: a camera and sprites, tinted, scaled and sorted.
+  // The world under them: a camera with every image effect on and sprites, tinted, scaled and sorted.
   Object& eye = scene.CreateObject("Camera");
-  eye.AddComponent<world::Camera>().backgroundColor = Color{0.2f, 0.3f, 0.4f, 1};
+  auto& camera = eye.AddComponent<world::Camera>();
+  camera.backgroundColor = Color{0.2f, 0.3f, 0.4f, 1};
+  camera.effects.grayscale = camera.effects.sepiaTone = camera.effects.blur = true;
+  camera.effects.colorCurves.resize(2);
+  camera.effects.colorCurves[0].enabled = true;
+  camera.effects.colorCurves[1].red = {{0, 0.1f}, {0.4f, 0.6f}, {1, 1}};
   world::Transform::Of(eye).localPosition = {0, 0, -10};
   for (int i = 0; i < 20; ++i) {
     Object& object = scene.CreateObject("Sprite" + std::to_string(i));

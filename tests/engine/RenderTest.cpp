@@ -493,7 +493,15 @@ TEST(Render, EachKindOfWorldChangeRedraws) {
   struct Case {
     const char* change;
     std::function<void(Stage&)> apply;
+    std::function<void(Stage&)> prepare = nullptr; // before the first frame
   };
+  const auto curves = [](Stage& s) {
+    s.camera->effects.colorCurves.resize(2);
+    s.camera->effects.colorCurves[0].red = {{0, 0}, {1, 0.5f}}; // not enabled
+    s.camera->effects.colorCurves[1].enabled = true;
+    s.camera->effects.colorCurves[1].green = {{0, 1}, {1, 0}};
+  };
+  const auto blur = [](Stage& s) { s.camera->effects.blur = true; };
   const std::vector<Case> cases = {
       {"move", [](Stage& s) { world::Transform::Of(s.back->GetObject()).localPosition.x += 0.1f; }},
       {"scale", [](Stage& s) { world::Transform::Of(s.back->GetObject()).localScale.y = 0.5f; }},
@@ -525,10 +533,25 @@ TEST(Render, EachKindOfWorldChangeRedraws) {
          other.SetParent(nullptr, 0);
          other.AddComponent<world::Camera>().orthographicSize = 1;
        }},
+      {"grayscale", [](Stage& s) { s.camera->effects.grayscale = true; }},
+      {"sepia tone", [](Stage& s) { s.camera->effects.sepiaTone = true; }},
+      {"colour curves", curves},
+      {"a curve set enabled", [](Stage& s) { s.camera->effects.colorCurves[0].enabled = true; }, curves},
+      {"a curve point", [](Stage& s) { s.camera->effects.colorCurves[1].green[0].output = 0.5f; }, curves},
+      {"a curve set added", [](Stage& s) { s.camera->effects.colorCurves.push_back(s.camera->effects.colorCurves[1]); },
+       curves},
+      {"blur", blur},
+      {"blur size", [](Stage& s) { s.camera->effects.blurSize = 1; }, blur},
+      {"effects off", [](Stage& s) { s.camera->effects = {}; },
+       [&](Stage& s) {
+         curves(s);
+         blur(s);
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.change);
     Stage s;
+    if (c.prepare) c.prepare(s);
     Renderer& renderer = s.Draw();
     const gfx::Texture before = renderer.Frame();
     s.scene.RunFrames(1);
@@ -536,6 +559,81 @@ TEST(Render, EachKindOfWorldChangeRedraws) {
     c.apply(s);
     EXPECT_TRUE(renderer.Render());
     EXPECT_NE(renderer.Frame().pixels, before.pixels);
+    EXPECT_FALSE(renderer.Render());
+  }
+}
+
+// The camera's image effects change the world, clear colour and sprites, and nothing of the canvases on top,
+// not even at the canvas's edge next to a blurred world.
+TEST(Render, TheImageEffectsDrawOverTheWorldOnly) {
+  struct Case {
+    const char* effects;
+    std::function<void(world::ImageEffects&)> set;
+    std::uint32_t clear; // the clear colour (51, 51, 102) as it shows
+  };
+  const std::vector<Case> cases = {
+      // 0.299 × 51 + 0.587 × 51 + 0.114 × 102 = 56.8.
+      {"grayscale", [](world::ImageEffects& e) { e.grayscale = true; }, 0x393939ffu},
+      // r 0.393 × 51 + 0.769 × 51 + 0.189 × 102 = 78.5, g 0.349 × 51 + 0.686 × 51 + 0.168 × 102 = 69.9,
+      // b 0.272 × 51 + 0.534 × 51 + 0.131 × 102 = 54.5.
+      {"sepia tone", [](world::ImageEffects& e) { e.sepiaTone = true; }, 0x4f4636ffu},
+      // Blue inverted: 255 - 102.
+      {"colour curves",
+       [](world::ImageEffects& e) {
+         e.colorCurves.resize(1);
+         e.colorCurves[0].enabled = true;
+         e.colorCurves[0].blue = {{0, 1}, {1, 0}};
+       },
+       0x333399ffu},
+      // Far from any sprite a flat colour stays as it was.
+      {"blur", [](world::ImageEffects& e) { e.blur = true; }, 0x333366ffu},
+  };
+  Stage plain;
+  plain.AddImage("Over", 0, 0, 40, 40).color = Color{1, 0, 0, 1};
+  const gfx::Texture sharp = plain.Draw().Frame();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.effects);
+    Stage s;
+    s.AddImage("Over", 0, 0, 40, 40).color = Color{1, 0, 0, 1};
+    c.set(s.camera->effects);
+    const gfx::Texture frame = s.Draw().Frame();
+    EXPECT_TRUE(Near(frame.At(127, 0), c.clear)) << std::hex << frame.At(127, 0) << " instead of " << c.clear;
+    int changed = 0;
+    for (int y = 0; y < kSide; ++y)
+      for (int x = 0; x < kSide; ++x) {
+        if (x < 40 && y >= kSide - 40)
+          ASSERT_EQ(frame.At(x, y), 0xff0000ffu) << "canvas at " << x << "," << y;
+        else
+          changed += frame.At(x, y) != sharp.At(x, y);
+      }
+    EXPECT_GT(changed, 500) << "world pixels changed";
+  }
+}
+
+// Effects on a camera that draws nothing do nothing: the frame is the one without them.
+TEST(Render, ImageEffectsWithoutACameraDoNothing) {
+  Stage reference;
+  reference.camera->SetEnabled(false);
+  reference.AddImage("Over", 0, 0, 40, 40).color = Color{1, 0, 1, 1};
+  const gfx::Texture expected = reference.Draw().Frame();
+  for (bool disabled : {true, false}) {
+    SCOPED_TRACE(disabled ? "camera disabled" : "camera's object inactive");
+    Stage s;
+    s.AddImage("Over", 0, 0, 40, 40).color = Color{1, 0, 1, 1};
+    world::ImageEffects& effects = s.camera->effects;
+    effects.grayscale = effects.sepiaTone = effects.blur = true;
+    effects.colorCurves.resize(1);
+    effects.colorCurves[0].enabled = true;
+    effects.colorCurves[0].red = {{0, 1}, {1, 1}};
+    if (disabled)
+      s.camera->SetEnabled(false);
+    else
+      s.camera->GetObject().SetActive(false);
+    Renderer& renderer = s.Draw();
+    EXPECT_EQ(renderer.Frame().pixels, expected.pixels);
+    // Their changes draw nothing either, as nothing shows them.
+    effects.blurSize = 1;
+    effects.grayscale = false;
     EXPECT_FALSE(renderer.Render());
   }
 }
