@@ -155,9 +155,23 @@ GameSceneView& GameSceneView::Create(engine::Scene& scene, Object* parent) {
   return view;
 }
 
-engine::world::ImageEffects::ColorCurves GameSceneView::ColorCurvesFlashback() { return {}; }
+engine::world::ImageEffects::ColorCurves GameSceneView::ColorCurvesFlashback() {
+  // An old photograph: blacks lifted, whites dimmed, a little warmer.
+  engine::world::ImageEffects::ColorCurves c;
+  c.red = {{0, 0.10f}, {0.5f, 0.58f}, {1, 0.95f}};
+  c.green = {{0, 0.08f}, {0.5f, 0.52f}, {1, 0.90f}};
+  c.blue = {{0, 0.06f}, {0.5f, 0.42f}, {1, 0.78f}};
+  return c;
+}
 
-engine::world::ImageEffects::ColorCurves GameSceneView::ColorCurvesBlood() { return {}; }
+engine::world::ImageEffects::ColorCurves GameSceneView::ColorCurvesBlood() {
+  // Reds pushed up, greens and blues pulled down.
+  engine::world::ImageEffects::ColorCurves c;
+  c.red = {{0, 0.12f}, {0.5f, 0.70f}, {1, 1}};
+  c.green = {{0, 0}, {0.5f, 0.32f}, {1, 0.75f}};
+  c.blue = {{0, 0}, {0.5f, 0.30f}, {1, 0.72f}};
+  return c;
+}
 
 void GameSceneView::Awake() {
   for (engine::Vec3& at : drunkCharacterLocation) at = {};
