@@ -1,18 +1,21 @@
 // The renderer on the device's 1080 x 1920 screen: a dialog over a tab screen
 // drawn again, a screen of 100 rich-text lines with its layouts kept or changed
 // every frame, the world under a play screen with the camera's blur on and off,
-// and a frame with nothing changed.
+// a frame with nothing changed, and a generated 100-bone skeleton read and
+// built, then posed and triangulated every frame.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/App.h"
 #include "engine/Object.h"
 #include "engine/Scene.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/render/Renderer.h"
+#include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -171,5 +174,100 @@ void BM_RenderIdleFrame(benchmark::State& state) {
   state.counters["redraws"] = static_cast<double>(renderer.RedrawCount() - 1);
 }
 BENCHMARK(BM_RenderIdleFrame)->Unit(benchmark::kMicrosecond);
+
+// A character of 100 bones (each the child of one before it), a slot each: regions, and every fourth a
+// mesh of 16 vertices weighted over two bones; one animation rotating, moving and scaling every bone on
+// Bézier curves, with a colour timeline on every tenth slot. Its atlas has a region per slot.
+std::pair<std::string, std::string> GeneratedSkeleton() {
+  constexpr int kBones = 100;
+  std::string json = R"({"bones": [{"name": "b0"})", atlas = "hero.png\nsize: 1024, 1024\n";
+  for (int i = 1; i < kBones; ++i)
+    json += R"(, {"name": "b)" + std::to_string(i) + R"(", "parent": "b)" + std::to_string(i / 2) +
+            R"(", "x": 12, "y": 3, "rotation": )" + std::to_string(i % 30) + "}";
+  json += R"(], "slots": [)";
+  std::string skin, bones, slots;
+  for (int i = 0; i < kBones; ++i) {
+    const std::string n = std::to_string(i);
+    json += std::string(i ? ", " : "") + R"({"name": "s)" + n + R"(", "bone": "b)" + n + R"(", "attachment": "a)" + n +
+            R"("})";
+    atlas += "a" + n + "\n  bounds: " + std::to_string(i % 10 * 100) + ", " + std::to_string(i / 10 * 100) +
+             ", 90, 90\n" + (i % 3 == 0 ? "  rotate: 90\n" : "");
+    skin += std::string(i ? ", " : "") + R"("s)" + n + R"(": {"a)" + n + R"(": )";
+    if (i % 4 == 0) {
+      std::string uvs, vertices, triangles;
+      for (int v = 0; v < 16; ++v) {
+        const float x = static_cast<float>(v % 4), y = static_cast<float>(v / 4);
+        uvs += std::string(v ? ", " : "") + std::to_string(x / 3) + ", " + std::to_string(y / 3);
+        vertices += std::string(v ? ", " : "") + "2, " + std::to_string(i) + ", " + std::to_string(x * 10) + ", " +
+                    std::to_string(y * 10) + ", 0.6, " + std::to_string(i / 2) + ", " + std::to_string(x * 10) + ", " +
+                    std::to_string(y * 10 + 5) + ", 0.4";
+      }
+      for (int q = 0; q < 9; ++q) {
+        const int v = q / 3 * 4 + q % 3;
+        triangles += std::string(q ? ", " : "") + std::to_string(v) + ", " + std::to_string(v + 1) + ", " +
+                     std::to_string(v + 5) + ", " + std::to_string(v + 5) + ", " + std::to_string(v + 4) + ", " +
+                     std::to_string(v);
+      }
+      skin += R"({"type": "mesh", "uvs": [)" + uvs + R"(], "triangles": [)" + triangles + R"(], "vertices": [)" +
+              vertices + "]}}";
+    } else {
+      skin += R"({"x": 4, "y": 2, "rotation": 15, "width": 30, "height": 20}})";
+    }
+    const std::string curve = R"(, "curve": [0.25, 0, 0.75, 10, 0.25, 0, 0.75, 10])";
+    bones +=
+        std::string(i ? ", " : "") + R"("b)" + n +
+        R"(": {"rotate": [{"time": 0, "value": 0, "curve": [0.3, 0, 0.7, 20]}, )" +
+        R"({"time": 1, "value": 20}, {"time": 2, "value": -10}], "translate": [{"time": 0)" + curve +
+        R"(}, {"time": 1, "x": 3, "y": 1}, {"time": 2}], "scale": [{"time": 0}, {"time": 2, "x": 1.2, "y": 0.8}]})";
+    if (i % 10 == 0)
+      slots += std::string(slots.empty() ? "" : ", ") + R"("s)" + n +
+               R"(": {"rgba": [{"time": 0, "color": "ffffffff"}, {"time": 2, "color": "ff808080"}]})";
+  }
+  json += R"(], "skins": {"default": {)" + skin + R"(}}, "animations": {"walk": {"bones": {)" + bones +
+          R"(}, "slots": {)" + slots + "}}}}";
+  return {json, atlas};
+}
+
+// Reading the skeleton and its atlas and building the character that plays its animation.
+void BM_SkeletonReadAndBuild(benchmark::State& state) {
+  Screen s;
+  const auto [json, atlas] = GeneratedSkeleton();
+  auto& character = s.scene.CreateObject("Character").AddComponent<skeleton::SkeletonAnimation>();
+  auto page = std::make_shared<gfx::Texture>(1024, 1024, 0xffffffffu);
+  for (auto _ : state) {
+    auto asset = std::make_shared<skeleton::SkeletonDataAsset>();
+    std::string error;
+    asset->data = *skeleton::SkeletonData::Read(json, 0.01f, &error);
+    asset->atlas = *skeleton::Atlas::Parse(atlas, &error);
+    asset->pageTextures.push_back(page);
+    benchmark::DoNotOptimize(character.Initialize(std::move(asset), "default", &error));
+    benchmark::DoNotOptimize(character.SetAnimation("walk", true));
+  }
+  state.counters["bones"] = static_cast<double>(character.GetSkeleton()->Bones().size());
+  state.counters["text KiB"] = static_cast<double>(json.size()) / 1024;
+}
+BENCHMARK(BM_SkeletonReadAndBuild)->Unit(benchmark::kMillisecond);
+
+// One frame of that character: the clock, the pose at the new time, the world triangles of every slot.
+void BM_SkeletonPoseAndTriangulate(benchmark::State& state) {
+  Screen s;
+  const auto [json, atlas] = GeneratedSkeleton();
+  auto asset = std::make_shared<skeleton::SkeletonDataAsset>();
+  asset->data = *skeleton::SkeletonData::Read(json, 0.01f, nullptr);
+  asset->atlas = *skeleton::Atlas::Parse(atlas, nullptr);
+  asset->pageTextures.push_back(std::make_shared<gfx::Texture>(1024, 1024, 0xffffffffu));
+  auto& character = s.scene.CreateObject("Character").AddComponent<skeleton::SkeletonAnimation>();
+  character.Initialize(asset, "default", nullptr);
+  character.SetAnimation("walk", true);
+  std::size_t triangles = 0;
+  for (auto _ : state) {
+    s.scene.Tick(1.0 / 60);
+    triangles = 0;
+    for (const skeleton::SlotTriangles& slot : character.WorldTriangles()) triangles += slot.indices.size() / 3;
+    benchmark::DoNotOptimize(triangles);
+  }
+  state.counters["triangles"] = static_cast<double>(triangles);
+}
+BENCHMARK(BM_SkeletonPoseAndTriangulate)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "engine/gfx/FrameCapture.h"
 #include "engine/gfx/ImageCodec.h"
 #include "engine/render/TextLayout.h"
+#include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/world/Camera.h"
@@ -196,15 +197,20 @@ void Renderer::CollectWorld() {
   view_.seen = {};
   view_.clear = {};
   spriteCount_ = 0;
+  meshes_.vertexCount = meshes_.indexCount = 0;
   const world::Camera* camera = world::Camera::Main(GetScene());
   if (!camera) return;
   view_.camera = true;
   view_.seen = camera->VisibleRect(static_cast<float>(width_) / static_cast<float>(height_));
   view_.clear = camera->backgroundColor;
   view_.effects = camera->effects;
-  for (const world::SpriteRenderer* renderer : world::RenderersInDrawOrder(GetScene(), *camera, worldOrder_)) {
+  for (const world::WorldDrawn& drawn : world::RenderersInDrawOrder(GetScene(), *camera, worldOrder_)) {
+    if (auto* animation = dynamic_cast<skeleton::SkeletonAnimation*>(drawn.drawable)) CollectSkeleton(*animation);
+    if (!drawn.sprite) continue;
+    const world::SpriteRenderer* renderer = drawn.sprite;
     if (sprites_.size() <= spriteCount_) sprites_.emplace_back();
     SpriteItem& item = sprites_[spriteCount_++];
+    item = SpriteItem{};
     const gfx::Sprite& sprite = *renderer->sprite;
     item.sprite = &sprite;
     item.texture = sprite.texture && !sprite.texture->Empty() ? sprite.texture.get() : nullptr;
@@ -218,11 +224,58 @@ void Renderer::CollectWorld() {
   }
 }
 
+void Renderer::CollectSkeleton(skeleton::SkeletonAnimation& animation) {
+  const auto& pages = animation.Asset()->pageTextures;
+  for (const skeleton::SlotTriangles& slot : animation.WorldTriangles()) {
+    const auto page = std::find_if(pages.begin(), pages.end(), [&](auto& p) { return p.get() == slot.texture; });
+    if (!slot.texture || slot.texture->Empty() || page == pages.end()) continue;
+    if (sprites_.size() <= spriteCount_) sprites_.emplace_back();
+    SpriteItem& item = sprites_[spriteCount_++];
+    item = SpriteItem{};
+    item.mesh = true;
+    item.texture = slot.texture;
+    item.page = &*page;
+    item.color = slot.color;
+    item.sortingOrder = animation.sortingOrder;
+    // Appended to the frame's lists, which only grow: a steady pose allocates nothing.
+    Meshes& m = meshes_;
+    item.firstVertex = m.vertexCount;
+    item.vertexCount = std::min(slot.positions.size(), slot.uvs.size());
+    item.firstIndex = m.indexCount;
+    item.indexCount = slot.indices.size() / 3 * 3;
+    m.vertexCount += item.vertexCount;
+    m.indexCount += item.indexCount;
+    if (m.positions.size() < m.vertexCount) m.positions.resize(m.vertexCount), m.uvs.resize(m.vertexCount);
+    if (m.indices.size() < m.indexCount) m.indices.resize(m.indexCount);
+    std::copy_n(slot.positions.begin(), item.vertexCount, m.positions.begin() + item.firstVertex);
+    std::copy_n(slot.uvs.begin(), item.vertexCount, m.uvs.begin() + item.firstVertex);
+    std::copy_n(slot.indices.begin(), item.indexCount, m.indices.begin() + item.firstIndex);
+  }
+}
+
+bool Renderer::SameWorld() const {
+  const auto same = [](const auto& now, const auto& last, std::size_t count, std::size_t lastCount) {
+    return count == lastCount && std::equal(now.begin(), now.begin() + count, last.begin());
+  };
+  return view_ == lastView_ &&
+         SameList(sprites_, spriteCount_, lastSprites_, lastSpriteCount_, std::equal_to<SpriteItem>()) &&
+         same(meshes_.positions, lastMeshes_.positions, meshes_.vertexCount, lastMeshes_.vertexCount) &&
+         same(meshes_.uvs, lastMeshes_.uvs, meshes_.vertexCount, lastMeshes_.vertexCount) &&
+         same(meshes_.indices, lastMeshes_.indices, meshes_.indexCount, lastMeshes_.indexCount);
+}
+
+void Renderer::KeepWorld() {
+  lastView_ = view_;
+  KeepList(sprites_, spriteCount_, lastSprites_, lastSpriteCount_);
+  KeepList(meshes_.positions, meshes_.vertexCount, lastMeshes_.positions, lastMeshes_.vertexCount);
+  KeepList(meshes_.uvs, meshes_.vertexCount, lastMeshes_.uvs, lastMeshes_.vertexCount);
+  KeepList(meshes_.indices, meshes_.indexCount, lastMeshes_.indices, lastMeshes_.indexCount);
+}
+
 bool Renderer::Render() {
   Collect();
   CollectWorld();
-  if (drawnOnce_ && view_ == lastView_ &&
-      SameList(sprites_, spriteCount_, lastSprites_, lastSpriteCount_, std::equal_to<SpriteItem>()) &&
+  if (drawnOnce_ && SameWorld() &&
       SameList(items_, count_, lastItems_, lastCount_, [](auto& a, auto& b) { return a.SameAs(b); }))
     return false;
 
@@ -235,14 +288,13 @@ bool Renderer::Render() {
   cairo_restore(cr_);
   for (auto& [texture, picture] : pictures_) picture.used = false;
   for (auto& [text, layout] : layouts_) layout.used = false;
-  for (std::size_t i = 0; i < spriteCount_; ++i) DrawSprite(sprites_[i]);
+  for (std::size_t i = 0; i < spriteCount_; ++i) sprites_[i].mesh ? DrawMesh(sprites_[i]) : DrawSprite(sprites_[i]);
   if (view_.camera) effects_.Apply(view_.effects, surface_);
   for (std::size_t i = 0; i < count_; ++i) Draw(items_[i]);
   cairo_surface_flush(surface_);
   DropUnused();
 
-  lastView_ = view_;
-  KeepList(sprites_, spriteCount_, lastSprites_, lastSpriteCount_);
+  KeepWorld();
   KeepList(items_, count_, lastItems_, lastCount_);
   drawnOnce_ = true;
   ++redraws_;
@@ -287,13 +339,18 @@ void Renderer::Draw(const DrawItem& item) {
 }
 
 cairo_surface_t* Renderer::SurfaceFor(const gfx::Sprite& sprite, Color color, ui::Material material) {
-  const gfx::Texture& texture = *sprite.texture;
+  return SurfaceFor(sprite.texture, color, material);
+}
+
+cairo_surface_t* Renderer::SurfaceFor(const std::shared_ptr<const gfx::Texture>& holder, Color color,
+                                      ui::Material material) {
+  const gfx::Texture& texture = *holder;
   Picture& picture = pictures_[&texture];
   if (!picture.surface || picture.texture.expired()) {
     if (picture.surface) cairo_surface_destroy(picture.surface);
     if (picture.variant) cairo_surface_destroy(picture.variant);
     picture = Picture{};
-    picture.texture = sprite.texture;
+    picture.texture = holder;
     picture.surface = MakeSurface(texture, {1, 1, 1, 1}, ui::Material::None);
   }
   picture.used = true;
@@ -360,6 +417,127 @@ void Renderer::DrawSprite(const SpriteItem& item) {
   cairo_clip(cr_);
   PaintPicture(cr_, SurfaceFor(*item.sprite, item.color, ui::Material::None), left - src.x, top - src.y,
                std::abs(kx) < 0.5 || std::abs(ky) < 0.5, item.color.a);
+  cairo_restore(cr_);
+}
+
+void Renderer::DrawMesh(const SpriteItem& item) {
+  const engine::Rect& seen = view_.seen;
+  if (!item.page || !*item.page || item.texture != item.page->get() || !(item.color.a > 0) || !(seen.width > 0) ||
+      !(seen.height > 0))
+    return;
+  const gfx::Texture& texture = **item.page;
+  const double unitX = width_ / seen.width, unitY = height_ / seen.height;
+  const Vec2* positions = meshes_.positions.data() + item.firstVertex;
+  const Vec2* uvs = meshes_.uvs.data() + item.firstVertex;
+  const std::uint16_t* indices = meshes_.indices.data() + item.firstIndex;
+  // Frame pixels (y down) and texture pixels of a vertex.
+  const auto frame = [&](std::uint16_t i) {
+    return std::pair{(positions[i].x - seen.x) * unitX, height_ - (positions[i].y - seen.y) * unitY};
+  };
+  const auto texel = [&](std::uint16_t i) {
+    return std::pair{static_cast<double>(uvs[i].x) * texture.width, static_cast<double>(uvs[i].y) * texture.height};
+  };
+  // The affine map from the texture onto one triangle; false for a triangle that is flat, off the numbers
+  // cairo's matrices hold, or not of this mesh.
+  const auto mapping = [&](std::size_t t, cairo_matrix_t& m) {
+    const std::uint16_t* v = indices + 3 * t;
+    if (v[0] >= item.vertexCount || v[1] >= item.vertexCount || v[2] >= item.vertexCount) return false;
+    const auto [x0, y0] = frame(v[0]);
+    const auto [x1, y1] = frame(v[1]);
+    const auto [x2, y2] = frame(v[2]);
+    const auto [u0, w0] = texel(v[0]);
+    const auto [u1, w1] = texel(v[1]);
+    const auto [u2, w2] = texel(v[2]);
+    const double du1 = u1 - u0, dv1 = w1 - w0, du2 = u2 - u0, dv2 = w2 - w0;
+    const double det = du1 * dv2 - du2 * dv1;
+    if (!(std::abs(det) > 1e-9)) return false;
+    const double dx1 = x1 - x0, dy1 = y1 - y0, dx2 = x2 - x0, dy2 = y2 - y0;
+    m.xx = (dx1 * dv2 - dx2 * dv1) / det;
+    m.xy = (dx2 * du1 - dx1 * du2) / det;
+    m.yx = (dy1 * dv2 - dy2 * dv1) / det;
+    m.yy = (dy2 * du1 - dy1 * du2) / det;
+    m.x0 = x0 - m.xx * u0 - m.xy * w0;
+    m.y0 = y0 - m.yx * u0 - m.yy * w0;
+    const double scale = std::abs(m.xx * m.yy - m.xy * m.yx);
+    return std::isfinite(m.x0) && std::isfinite(m.y0) && std::abs(m.x0) < 1e7 && std::abs(m.y0) < 1e7 && scale > 1e-8 &&
+           scale < 1e10;
+  };
+  // Whether a triangle lies under the same map as the run before it (the two halves of a region do).
+  const auto fits = [&](std::size_t t, const cairo_matrix_t& m) {
+    for (int k = 0; k < 3; ++k)
+      if (indices[3 * t + k] >= item.vertexCount) return false;
+    for (int k = 0; k < 3; ++k) {
+      const auto [u, w] = texel(indices[3 * t + k]);
+      const auto [x, y] = frame(indices[3 * t + k]);
+      if (std::abs(m.xx * u + m.xy * w + m.x0 - x) > 0.01 || std::abs(m.yx * u + m.yy * w + m.y0 - y) > 0.01)
+        return false;
+    }
+    return true;
+  };
+
+  // The frame area it covers; nothing to draw off the frame.
+  double left = width_, top = height_, right = 0, bottom = 0;
+  for (std::size_t i = 0; i < item.vertexCount; ++i) {
+    const auto [x, y] = frame(static_cast<std::uint16_t>(i));
+    if (!std::isfinite(x) || !std::isfinite(y)) return;
+    left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+  }
+  if (right <= 0 || left >= width_ || bottom <= 0 || top >= height_) return;
+  // Runs of triangles under one map: each is clipped as one path and painted once.
+  const std::size_t triangles = item.indexCount / 3;
+  const auto forRuns = [&](auto&& paint) {
+    cairo_matrix_t m;
+    for (std::size_t t = 0; t < triangles;) {
+      if (!mapping(t, m)) {
+        ++t;
+        continue;
+      }
+      std::size_t end = t + 1;
+      while (end < triangles && fits(end, m)) ++end;
+      paint(t, end, m);
+      t = end;
+    }
+  };
+  std::size_t runs = 0;
+  forRuns([&](std::size_t, std::size_t, const cairo_matrix_t&) { ++runs; });
+  if (runs == 0) return;
+
+  cairo_surface_t* picture = SurfaceFor(*item.page, item.color, ui::Material::None);
+  // Where the maps differ, the runs are added up in a group of their own: the edge pixels two triangles share
+  // get their coverage from both, with no seam, and the whole is laid on the frame at the slot's alpha.
+  const bool grouped = runs > 1;
+  cairo_save(cr_);
+  if (grouped) {
+    cairo_rectangle(cr_, std::floor(left), std::floor(top), std::ceil(right) - std::floor(left) + 1,
+                    std::ceil(bottom) - std::floor(top) + 1);
+    cairo_clip(cr_);
+    cairo_push_group(cr_);
+    cairo_set_operator(cr_, CAIRO_OPERATOR_ADD);
+  }
+  forRuns([&](std::size_t first, std::size_t end, const cairo_matrix_t& m) {
+    cairo_save(cr_);
+    cairo_new_path(cr_);
+    for (std::size_t t = first; t < end; ++t) {
+      for (int k = 0; k < 3; ++k) {
+        const auto [x, y] = frame(indices[3 * t + k]);
+        k == 0 ? cairo_move_to(cr_, x, y) : cairo_line_to(cr_, x, y);
+      }
+      cairo_close_path(cr_);
+    }
+    cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
+    cairo_clip(cr_);
+    cairo_transform(cr_, &m);
+    cairo_set_source_surface(cr_, picture, 0, 0);
+    cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_PAD);
+    const bool shrinks = std::abs(m.xx * m.yy - m.xy * m.yx) < 0.25;
+    cairo_pattern_set_filter(cairo_get_source(cr_), shrinks ? CAIRO_FILTER_GOOD : CAIRO_FILTER_BILINEAR);
+    cairo_paint_with_alpha(cr_, grouped ? 1 : item.color.a);
+    cairo_restore(cr_);
+  });
+  if (grouped) {
+    cairo_pop_group_to_source(cr_);
+    cairo_paint_with_alpha(cr_, item.color.a);
+  }
   cairo_restore(cr_);
 }
 

@@ -28,14 +28,19 @@ namespace engine {
 class Scene;
 }
 
+namespace engine::skeleton {
+class SkeletonAnimation;
+}
+
 namespace engine::render {
 
 // Draws a scene into a frame of the device's screen: a cairo ARGB32 surface.
 // With a camera (the first active, enabled world::Camera in tree order) the
 // frame is filled with its clear colour and the world rectangle it sees maps
-// onto the frame: the world's sprites, in RenderersInDrawOrder's order, each
-// at its object's world position and scale, around its pivot, tinted by its
-// colour, then the camera's image effects over that world. Without one the
+// onto the frame: the world's sprites and skeletons, in RenderersInDrawOrder's
+// order, each sprite at its object's world position and scale, around its
+// pivot, tinted by its colour, and each skeleton's slots as textured, tinted
+// triangles, then the camera's image effects over that world. Without one the
 // frame is cleared black. The canvases come on top:
 // the graphics bottom first, each in its screen
 // rectangle (texts scaled with it) at its effective alpha. Images show their
@@ -43,7 +48,7 @@ namespace engine::render {
 // rectangle of their colour; texts are laid out by pango.
 //
 // Render compares what would be drawn (the camera's view and effects, the
-// sprites, rectangles, colours, pictures, texts)
+// sprites, the skeletons' triangles, rectangles, colours, pictures, texts)
 // with the last frame and draws only when anything differs, so an unchanged
 // frame draws nothing and allocates nothing. Pictures and text layouts are kept
 // from frame to frame.
@@ -108,7 +113,7 @@ private:
     world::ImageEffects effects;
     bool operator==(const View&) const = default;
   };
-  // One world sprite as drawn.
+  // One world sprite, or one slot of a skeleton, as drawn.
   struct SpriteItem {
     const gfx::Sprite* sprite = nullptr;
     const gfx::Texture* texture = nullptr;
@@ -118,7 +123,17 @@ private:
     Vec3 position, scale;
     Color color;
     int sortingOrder = 0;
+    // A skeleton's slot: its triangles in meshes_, and its page texture's holder (read in this frame's draw only).
+    bool mesh = false;
+    std::size_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+    const std::shared_ptr<const gfx::Texture>* page = nullptr;
     bool operator==(const SpriteItem&) const = default;
+  };
+  // The skeletons' triangles of one frame, world positions and page uvs; only the first counts are in use.
+  struct Meshes {
+    std::vector<Vec2> positions, uvs;
+    std::vector<std::uint16_t> indices;
+    std::size_t vertexCount = 0, indexCount = 0;
   };
   struct NamedSprite {
     std::string name;
@@ -147,7 +162,12 @@ private:
   void DrawImage(const DrawItem& item);
   void DrawText(const DrawItem& item);
   void DrawSprite(const SpriteItem& item);
+  void CollectSkeleton(skeleton::SkeletonAnimation& animation);
+  void DrawMesh(const SpriteItem& item);
+  bool SameWorld() const;
+  void KeepWorld();
   cairo_surface_t* SurfaceFor(const gfx::Sprite& sprite, Color tint, ui::Material material);
+  cairo_surface_t* SurfaceFor(const std::shared_ptr<const gfx::Texture>& texture, Color tint, ui::Material material);
   PangoLayout* LayoutFor(const DrawItem& item);
   void DropUnused();
 
@@ -165,6 +185,7 @@ private:
   // This frame's world sprites and the last frame's, kept as the items are.
   std::vector<SpriteItem> sprites_, lastSprites_;
   std::size_t spriteCount_ = 0, lastSpriteCount_ = 0;
+  Meshes meshes_, lastMeshes_;
   std::unordered_map<const ui::Graphic*, NamedSprite> named_;
   std::unordered_map<const gfx::Texture*, Picture> pictures_;
   std::unordered_map<const ui::Text*, Layout> layouts_;

@@ -20,6 +20,7 @@
 #include "engine/skeleton/Atlas.h"
 #include "engine/skeleton/Skeleton.h"
 #include "engine/skeleton/SkeletonData.h"
+#include "engine/world/Drawable.h"
 
 namespace engine::skeleton {
 
@@ -41,8 +42,12 @@ struct SlotTriangles {
   std::vector<std::uint16_t> indices; // three per triangle
 };
 
-class SkeletonAnimation : public Component {
+class SkeletonAnimation : public Component, public world::Drawable {
 public:
+  SkeletonAnimation() = default;
+  // For Clone: the same data, pose, animation and time, with a skeleton of its own.
+  SkeletonAnimation(const SkeletonAnimation& other);
+
   // Multiplies every slot's alpha (tweened for fades).
   float alpha = 1;
   // Place among the world's sprites, as SpriteRenderer::sortingOrder.
@@ -80,6 +85,9 @@ public:
 
   const Skeleton* GetSkeleton() const { return skeleton_.get(); }
 
+  int DrawSortingOrder() const override { return sortingOrder; }
+  bool HasDrawing() const override { return IsValid(); }
+
 protected:
   void Update() override;
   // A copy shares the data and keeps the pose, the animation and its time.
@@ -89,7 +97,16 @@ private:
   struct SlotState {
     Color color{1, 1, 1, 1};
     std::string attachment;
+    // The skin's attachment of that name and its atlas region, looked up once per name.
+    bool resolved = false;
+    const Attachment* shown = nullptr;
+    const AtlasRegion* region = nullptr;
   };
+
+  void SetAttachment(SlotState& slot, std::string_view name);
+  void Resolve(std::size_t slotIndex);
+  void ApplyTimeline(const Timeline& timeline, float at);
+  SlotTriangles& NextTriangles(std::size_t& used);
 
   std::shared_ptr<const SkeletonDataAsset> asset_;
   std::unique_ptr<Skeleton> skeleton_;
@@ -98,6 +115,8 @@ private:
   std::string animationName_;
   std::vector<SlotState> slots_;
   std::vector<SlotTriangles> triangles_;
+  // Lists of slots no longer drawn, kept with their storage for when they are drawn again.
+  std::vector<SlotTriangles> spare_;
   std::set<std::string, std::less<>> missingLogged_;
 };
 

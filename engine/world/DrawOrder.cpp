@@ -5,6 +5,7 @@
 #include "engine/Object.h"
 #include "engine/Scene.h"
 #include "engine/world/Camera.h"
+#include "engine/world/Drawable.h"
 #include "engine/world/SpriteRenderer.h"
 #include "engine/world/Transform.h"
 
@@ -15,8 +16,12 @@ namespace {
 void Collect(const Object& object, float cameraZ, std::vector<DrawOrderBuffer::Entry>& out) {
   if (!object.IsAlive() || !object.ActiveInHierarchy()) return;
   object.ForEachComponent([&](Component& c) {
-    if (auto* renderer = dynamic_cast<const SpriteRenderer*>(&c); renderer && renderer->Enabled() && renderer->sprite)
-      out.push_back({renderer->sortingOrder, Transform::WorldPositionOf(object).z - cameraZ, renderer});
+    if (!c.Enabled()) return;
+    if (auto* renderer = dynamic_cast<const SpriteRenderer*>(&c); renderer && renderer->sprite)
+      out.push_back({renderer->sortingOrder, Transform::WorldPositionOf(object).z - cameraZ, {&c, renderer, nullptr}});
+    else if (auto* drawable = dynamic_cast<Drawable*>(&c); drawable && drawable->HasDrawing())
+      out.push_back(
+          {drawable->DrawSortingOrder(), Transform::WorldPositionOf(object).z - cameraZ, {&c, nullptr, drawable}});
   });
   for (std::size_t i = 0; i < object.ChildCount(); ++i) Collect(*object.Child(i), cameraZ, out);
 }
@@ -28,8 +33,7 @@ bool DrawsBefore(const DrawOrderBuffer::Entry& a, const DrawOrderBuffer::Entry& 
 
 } // namespace
 
-const std::vector<const SpriteRenderer*>& RenderersInDrawOrder(const Scene& scene, const Camera& camera,
-                                                               DrawOrderBuffer& buffer) {
+const std::vector<WorldDrawn>& RenderersInDrawOrder(const Scene& scene, const Camera& camera, DrawOrderBuffer& buffer) {
   auto& entries = buffer.entries;
   entries.clear();
   float cameraZ = Transform::WorldPositionOf(camera.GetObject()).z;
@@ -40,7 +44,7 @@ const std::vector<const SpriteRenderer*>& RenderersInDrawOrder(const Scene& scen
     for (std::size_t j = i; j > 0 && DrawsBefore(entries[j], entries[j - 1]); --j)
       std::swap(entries[j], entries[j - 1]);
   buffer.renderers.clear();
-  for (const auto& entry : entries) buffer.renderers.push_back(entry.renderer);
+  for (const auto& entry : entries) buffer.renderers.push_back(entry.drawn);
   return buffer.renderers;
 }
 

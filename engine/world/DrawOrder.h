@@ -3,13 +3,22 @@
 #include <vector>
 
 namespace engine {
+class Component;
 class Scene;
-}
+} // namespace engine
 
 namespace engine::world {
 
 class Camera;
+class Drawable;
 class SpriteRenderer;
+
+// One thing the world draws: a sprite renderer or another drawable, each a component.
+struct WorldDrawn {
+  const Component* component = nullptr;
+  const SpriteRenderer* sprite = nullptr; // null for a drawable
+  Drawable* drawable = nullptr;           // null for a sprite renderer
+};
 
 // Lists that keep their storage from call to call: ordering the world with the
 // same buffer each frame allocates nothing once it has grown.
@@ -17,16 +26,16 @@ struct DrawOrderBuffer {
   struct Entry {
     int sortingOrder;
     float depth; // world z from the camera's: larger is farther
-    const SpriteRenderer* renderer;
+    WorldDrawn drawn;
   };
-  std::vector<const SpriteRenderer*> renderers;
+  std::vector<WorldDrawn> renderers;
   std::vector<Entry> entries;
 };
 
 // The one place that orders the world: every enabled sprite renderer with a
-// sprite on an active object, bottom first, by sortingOrder, then farther
-// from the camera first, then in tree order (depth first, later on top).
-const std::vector<const SpriteRenderer*>& RenderersInDrawOrder(const Scene& scene, const Camera& camera,
-                                                               DrawOrderBuffer& buffer);
+// sprite and every enabled Drawable with something to draw, on active objects,
+// bottom first, by sortingOrder, then farther from the camera first, then in
+// tree order (depth first, later on top).
+const std::vector<WorldDrawn>& RenderersInDrawOrder(const Scene& scene, const Camera& camera, DrawOrderBuffer& buffer);
 
 } // namespace engine::world

@@ -15,6 +15,7 @@
 #include "engine/Tween.h"
 #include "engine/http/HttpClient.h"
 #include "engine/render/Renderer.h"
+#include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -154,6 +155,20 @@ long long AllocationsOver(Scene& scene, int frames) {
   return g_allocations.load();
 }
 
+// 100 frames of the scene, each rendered: none draws and none allocates.
+void ExpectIdleFramesDrawAndAllocateNothing(Scene& scene, render::Renderer& renderer) {
+  g_allocations = 0;
+  g_counting = true;
+  int redrawn = 0;
+  for (int i = 0; i < 100; ++i) {
+    scene.Tick(1.0 / 60);
+    redrawn += renderer.Render() ? 1 : 0;
+  }
+  g_counting = false;
+  EXPECT_EQ(g_allocations.load(), 0) << g_allocations.load() / 100.0 << " allocations per frame";
+  EXPECT_EQ(redrawn, 0);
+}
+
 } // namespace
 
 // The counter itself: a zero below means nothing was allocated, not nothing was seen.
@@ -283,16 +298,7 @@ TEST(IdleFrameAllocation, AnUnchangedFrameDrawsAndAllocatesNothing) {
   scene.RunFrames(5); // warm-up: first Starts, first steps
   ASSERT_FALSE(renderer.Render());
 
-  g_allocations = 0;
-  g_counting = true;
-  int redrawn = 0;
-  for (int i = 0; i < 100; ++i) {
-    scene.Tick(1.0 / 60);
-    redrawn += renderer.Render() ? 1 : 0;
-  }
-  g_counting = false;
-  EXPECT_EQ(g_allocations.load(), 0) << g_allocations.load() / 100.0 << " allocations per frame";
-  EXPECT_EQ(redrawn, 0);
+  ExpectIdleFramesDrawAndAllocateNothing(scene, renderer);
   EXPECT_EQ(renderer.RedrawCount(), 1u);
 }
 
@@ -358,4 +364,58 @@ TEST(IdleFrameAllocation, OrderingTheWorldIntoAKeptBufferAllocatesNothing) {
   g_counting = false;
   EXPECT_EQ(g_allocations.load(), 0);
   EXPECT_EQ(drawn, 4000u);
+}
+
+// A playing skeleton is posed and triangulated every frame into lists that keep their storage, also while
+// slots come and go; and a drawn skeleton that holds still is compared, not drawn, allocating nothing.
+TEST(IdleFrameAllocation, APlayingSkeletonReusesItsListsAndAStillOneDrawsNothing) {
+  FK_SKIP_UNDER_ASAN();
+  App app;
+  Scene scene;
+  auto asset = std::make_shared<skeleton::SkeletonDataAsset>();
+  std::string error;
+  auto data = skeleton::SkeletonData::Read(R"({
+    "bones": [{"name": "root"}, {"name": "arm", "parent": "root", "x": 1}],
+    "slots": [{"name": "a", "bone": "arm", "attachment": "box"}, {"name": "b", "bone": "root", "attachment": "cloth"},
+              {"name": "c", "bone": "arm", "attachment": "box"}],
+    "skins": {"default": {"a": {"box": {"width": 1, "height": 1}}, "c": {"box": {"width": 1, "height": 1}},
+      "b": {"cloth": {"type": "mesh", "uvs": [0, 0, 1, 0, 1, 1], "triangles": [0, 1, 2],
+                      "vertices": [1, 0, 0, 0, 1, 2, 0, 1, 0, 0.5, 1, 1, 0, 0.5, 1, 1, 1, 1, 1]}}}},
+    "animations": {"idle": {
+      "bones": {"arm": {"rotate": [{"time": 0, "value": 0, "curve": [0.5, 0, 1, 90]}, {"time": 1, "value": 90}]}},
+      "slots": {"a": {"attachment": [{"time": 0.3, "name": null}, {"time": 0.6, "name": "box"}]},
+                "c": {"rgba": [{"time": 0, "color": "ffffffff"}, {"time": 1, "color": "ff000080"}]}}}}
+  })",
+                                           1, &error);
+  ASSERT_TRUE(data) << error;
+  asset->data = std::move(*data);
+  asset->atlas = *skeleton::Atlas::Parse(
+      "page.png\nsize: 16, 16\nbox\n  bounds: 0, 0, 8, 8\ncloth\n  bounds: 8, 8, 8, 8\n", &error);
+  asset->pageTextures.push_back(std::make_shared<gfx::Texture>(16, 16, 0x336699ffu));
+  Object& eye = scene.CreateObject("Camera");
+  eye.AddComponent<world::Camera>();
+  world::Transform::Of(eye).localPosition = {0, 0, -10};
+  auto& character = scene.CreateObject("Character").AddComponent<skeleton::SkeletonAnimation>();
+  ASSERT_TRUE(character.Initialize(asset, "default", &error)) << error;
+  ASSERT_TRUE(character.SetAnimation("idle", true));
+  for (int i = 0; i < 90; ++i) scene.Tick(1.0 / 60), character.WorldTriangles(); // every slot shown and hidden once
+
+  g_allocations = 0;
+  g_counting = true;
+  std::size_t slots = 0;
+  for (int i = 0; i < 120; ++i) {
+    scene.Tick(1.0 / 60);
+    slots += character.WorldTriangles().size();
+  }
+  g_counting = false;
+  EXPECT_EQ(g_allocations.load(), 0) << g_allocations.load() / 120.0 << " allocations per frame";
+  EXPECT_GT(slots, 2u * 120);
+  EXPECT_LT(slots, 3u * 120);
+
+  character.timeScale = 0;
+  render::Renderer& renderer = render::Renderer::For(scene);
+  renderer.Render();
+  scene.RunFrames(2);
+  ASSERT_FALSE(renderer.Render());
+  ExpectIdleFramesDrawAndAllocateNothing(scene, renderer);
 }

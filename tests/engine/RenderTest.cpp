@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "engine/gfx/ImageCodec.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextMeasure.h"
+#include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -417,6 +419,19 @@ bool Near(std::uint32_t actual, std::uint32_t expected) {
   return true;
 }
 
+// A frame pixel and the colour it should have, each channel within 2/255.
+struct Probe {
+  const char* where;
+  int x, y; // frame pixels from the top left
+  std::uint32_t colour;
+};
+
+void ExpectProbes(const gfx::Texture& frame, std::span<const Probe> probes) {
+  for (const Probe& p : probes)
+    EXPECT_TRUE(Near(frame.At(p.x, p.y), p.colour))
+        << p.where << ": " << std::hex << frame.At(p.x, p.y) << " instead of " << p.colour;
+}
+
 // The world lies under the canvases: the camera's clear colour, then the sprites in their order, placed by
 // their pivots and scaled, tinted with their alpha.
 TEST(Render, TheWorldDrawsUnderTheCanvases) {
@@ -424,11 +439,6 @@ TEST(Render, TheWorldDrawsUnderTheCanvases) {
   t.AddImage("Over", 0, 0, 40, 40).color = Color{1, 0, 0, 1};
   const gfx::Texture frame = t.Draw().Frame();
   test::ExpectMatchesGolden(frame, "world");
-  struct Probe {
-    const char* where;
-    int x, y; // frame pixels from the top left
-    std::uint32_t colour;
-  };
   const Probe probes[] = {
       {"clear colour", 127, 0, 0x333366ffu},
       {"clear colour right of the stretched sprite", 116, 100, 0x333366ffu},
@@ -438,9 +448,7 @@ TEST(Render, TheWorldDrawsUnderTheCanvases) {
       {"green quarter tinted half yellow over the clear colour", 80, 20, 0x1a9933ffu},
       {"canvas over the sprite", 20, 100, 0xff0000ffu},
   };
-  for (const Probe& p : probes)
-    EXPECT_TRUE(Near(frame.At(p.x, p.y), p.colour))
-        << p.where << ": " << std::hex << frame.At(p.x, p.y) << " instead of " << p.colour;
+  ExpectProbes(frame, probes);
 }
 
 TEST(Render, WithoutAnEnabledCameraNoWorldIsDrawn) {
@@ -634,6 +642,111 @@ TEST(Render, ImageEffectsWithoutACameraDoNothing) {
     // Their changes draw nothing either, as nothing shows them.
     effects.blurSize = 1;
     effects.grayscale = false;
+    EXPECT_FALSE(renderer.Render());
+  }
+}
+
+// A skeleton over the Stage's camera, its one page the quarters picture (8 x 8): "body", the whole picture a unit
+// square centred on the root at (0.75, 1.5); "limb", the same pixels packed turned, half a unit square on the
+// arm (turned 90 at (1.5, 0.5)); "cape", a mesh tinted red over (1, 1.25) (1.5, 1.25) (1.5, 1.875) (1, 1.75), its
+// third vertex half on the root and half on the arm, so that its two triangles map the picture each its own way.
+// Skeleton units are world units; the character stands at (0, 0) in front of the sprites.
+constexpr std::string_view kStageSkeleton = R"({
+  "bones": [{"name": "root", "x": 0.75, "y": 1.5}, {"name": "arm", "parent": "root", "x": 0.75, "y": -1, "rotation": 90}],
+  "slots": [
+    {"name": "body", "bone": "root", "attachment": "body"},
+    {"name": "limb", "bone": "arm", "attachment": "limb"},
+    {"name": "cape", "bone": "root", "color": "ff8080ff", "attachment": "cape"}
+  ],
+  "skins": {"default": {
+    "body": {"body": {"path": "whole", "width": 1, "height": 1}},
+    "limb": {"limb": {"path": "turned", "width": 0.5, "height": 0.5}},
+    "cape": {"cape": {"type": "mesh", "path": "whole", "uvs": [0, 1, 1, 1, 1, 0, 0, 0], "triangles": [0, 1, 2, 2, 3, 0],
+                      "vertices": [1, 0, 0.25, -0.25, 1, 1, 0, 0.75, -0.25, 1,
+                                   2, 0, 0.75, 0.375, 0.5, 1, 1.375, 0, 0.5, 1, 0, 0.25, 0.25, 1]}}
+  }},
+  "animations": {"wave": {"bones": {"arm": {"rotate": [{"time": 0, "value": 0}, {"time": 1, "value": 90}]}}}}
+})";
+
+// The same pixels as two regions, the second packed turned.
+constexpr std::string_view kStageAtlas =
+    "quarters.png\nsize: 8, 8\nwhole\n  bounds: 0, 0, 8, 8\nturned\n  bounds: 0, 0, 8, 8\n  rotate: 90\n";
+
+struct SkeletonStage : Stage {
+  SkeletonStage() {
+    auto asset = std::make_shared<skeleton::SkeletonDataAsset>();
+    asset->data = *skeleton::SkeletonData::Read(kStageSkeleton, 1, nullptr);
+    asset->atlas = *skeleton::Atlas::Parse(kStageAtlas, nullptr);
+    asset->pageTextures.push_back(Quarters()->texture);
+    Object& object = scene.CreateObject("Character");
+    world::Transform::Of(object).localPosition = {0, 0, -1};
+    character = &object.AddComponent<skeleton::SkeletonAnimation>();
+    std::string error;
+    EXPECT_TRUE(character->Initialize(asset, "default", &error)) << error;
+    character->sortingOrder = 1;
+  }
+  skeleton::SkeletonAnimation* character = nullptr;
+};
+
+// The slots' triangles drawn textured and tinted, in draw order with the sprites: the character is nearer than
+// "Front" at the same sorting order, so on top of it.
+TEST(Render, SkeletonsDrawTheirSlotsTexturedAndTinted) {
+  SkeletonStage t;
+  const gfx::Texture frame = t.Draw().Frame();
+  test::ExpectMatchesGolden(frame, "skeleton");
+  // Frame pixels: x = 64 * world x, y = 128 - 64 * world y. The quarters' colours, and the cape's tint on them.
+  constexpr std::uint32_t red = 0xff0000ffu, green = 0x00ff00ffu, blue = 0x0000ffffu, white = 0xffffffffu;
+  constexpr std::uint32_t tintedWhite = 0xff8080ffu, tintedGreen = 0x008000ffu;
+  const Probe probes[] = {
+      {"body, upper left quarter", 32, 16, red},
+      {"body, upper right quarter", 56, 16, green},
+      {"body, lower left quarter", 32, 48, blue},
+      {"body, lower right quarter", 56, 48, white},
+      // The limb on the arm, at (1.5, 0.5) turned a quarter left, so the picture's upper left is at the frame's
+      // lower left; the page holds it packed a quarter turn counter-clockwise, so that corner shows the page's
+      // lower left (blue), and the opposite one its upper right (green).
+      {"limb, the picture's upper left", 88, 104, blue},
+      {"limb, the picture's lower right", 104, 88, green},
+      // The cape: the white quarter tinted, red kept and green and blue halved; and its two triangles meet along
+      // the diagonal with no seam (the green quarter there, halved).
+      {"cape, the picture's lower right tinted", 88, 40, tintedWhite},
+      {"cape, on the diagonal between its triangles", 90, 16, tintedGreen},
+  };
+  ExpectProbes(frame, probes);
+}
+
+// A skeleton is part of the compared frame: a changed pose, alpha or order redraws; an unchanged one draws nothing.
+TEST(Render, SkeletonsRedrawWhenTheirPoseChangesAndOnlyThen) {
+  struct Case {
+    const char* change;
+    std::function<void(SkeletonStage&)> apply;
+  };
+  const std::vector<Case> cases = {
+      {"pose",
+       [](SkeletonStage& s) {
+         s.character->SetAnimation("wave", true), s.character->time = 0.5f, s.character->Apply();
+       }},
+      {"alpha", [](SkeletonStage& s) { s.character->alpha = 0.5f; }},
+      {"moved", [](SkeletonStage& s) { world::Transform::Of(s.character->GetObject()).localPosition.x = 0.1f; }},
+      {"behind the sprites", [](SkeletonStage& s) { s.character->sortingOrder = -1; }},
+      {"disabled", [](SkeletonStage& s) { s.character->SetEnabled(false); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    SkeletonStage s;
+    Renderer& renderer = s.Draw();
+    const gfx::Texture before = renderer.Frame();
+    s.scene.RunFrames(3); // no animation: the same pose every frame
+    EXPECT_FALSE(renderer.Render());
+    c.apply(s);
+    EXPECT_TRUE(renderer.Render());
+    EXPECT_NE(renderer.Frame().pixels, before.pixels);
+    s.scene.RunFrames(1);
+    EXPECT_EQ(renderer.Render(), c.change == std::string("pose")); // the wave plays on
+    s.character->timeScale = 0;
+    s.scene.RunFrames(1);
+    renderer.Render();
+    s.scene.RunFrames(1);
     EXPECT_FALSE(renderer.Render());
   }
 }

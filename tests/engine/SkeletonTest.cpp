@@ -5,9 +5,13 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/App.h"
+#include "engine/Object.h"
 #include "engine/Random.h"
+#include "engine/Scene.h"
 #include "engine/skeleton/Atlas.h"
 #include "engine/skeleton/Skeleton.h"
+#include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/skeleton/SkeletonData.h"
 
 namespace engine::skeleton {
@@ -517,11 +521,51 @@ std::string Mutate(std::string_view original, Random& random) {
   return text;
 }
 
-// Every damaged text gives a result or an error that says why; none crashes.
+// Builds a character of every skin, plays every animation at times around and beyond its length and
+// triangulates each pose: whatever a text that reads gives, posing and drawing it stays in bounds.
+int PoseAndTriangulate(Scene& scene, const SkeletonData& data) {
+  auto asset = std::make_shared<SkeletonDataAsset>();
+  asset->data = data;
+  // A region for every attachment the text still names, every other one packed turned.
+  std::string atlas = "parts.png\nsize: 64, 64\n";
+  for (const Skin& skin : data.skins)
+    for (const SkinEntry& entry : skin.entries)
+      if (entry.attachment.path.find_first_of(":\n") == std::string::npos && !entry.attachment.path.empty())
+        atlas += entry.attachment.path + "\n  bounds: 2, 4, 20, 30\n" + (atlas.size() % 2 ? "  rotate: 90\n" : "");
+  asset->atlas = Atlas::Parse(atlas, nullptr).value_or(Atlas{});
+  asset->pageTextures.push_back(std::make_shared<gfx::Texture>(64, 64, 0xffffffffu));
+  int slots = 0;
+  Object& object = scene.CreateObject("Character");
+  for (const Skin& skin : asset->data.skins) {
+    auto& character = object.AddComponent<SkeletonAnimation>();
+    std::string error;
+    EXPECT_TRUE(character.Initialize(asset, skin.name, &error)) << error;
+    for (const Animation& animation : asset->data.animations) {
+      EXPECT_TRUE(character.SetAnimation(animation.name, animation.name.size() % 2 == 0));
+      for (const float time : {-1.0f, 0.0f, 0.3f, 1.0f, 2.5f, 1e30f}) {
+        character.time = time;
+        character.Apply();
+        for (const SlotTriangles& slot : character.WorldTriangles()) {
+          ++slots;
+          EXPECT_EQ(slot.positions.size(), slot.uvs.size());
+          EXPECT_EQ(slot.indices.size() % 3, 0u);
+          for (const std::uint16_t index : slot.indices) EXPECT_LT(index, slot.positions.size());
+        }
+      }
+    }
+  }
+  scene.Destroy(object);
+  return slots;
+}
+
+// Every damaged text gives a result or an error that says why; none crashes, and one that reads poses and
+// triangulates.
 TEST(Skeleton, DamagedTextsGiveAResultOrAnError) {
+  App app;
+  Scene scene;
   Random random(17);
   const std::string texts[] = {std::string(kSkeleton), ArraySkins()};
-  int results = 0;
+  int results = 0, drawn = 0;
   for (int i = 0; i < 400; ++i) {
     const std::string text = Mutate(texts[i % 2], random);
     std::string error;
@@ -529,12 +573,14 @@ TEST(Skeleton, DamagedTextsGiveAResultOrAnError) {
     if (data) {
       ++results;
       for (const BoneData& bone : data->bones) EXPECT_LT(bone.parent, static_cast<int>(&bone - data->bones.data()));
+      drawn += PoseAndTriangulate(scene, *data);
     } else {
       EXPECT_FALSE(error.empty()) << text;
     }
   }
   EXPECT_GT(results, 0);
   EXPECT_LT(results, 400);
+  EXPECT_GT(drawn, 0);
 
   int atlases = 0;
   for (int i = 0; i < 400; ++i) {

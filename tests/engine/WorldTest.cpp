@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/world/Camera.h"
 #include "engine/world/DrawOrder.h"
+#include "engine/world/Drawable.h"
 #include "engine/world/ParticleSystem.h"
 #include "engine/world/SpriteRenderer.h"
 #include "engine/world/Transform.h"
@@ -231,9 +232,9 @@ struct Item {
 };
 
 // The names of the drawn renderers, bottom first, space separated.
-std::string Names(const std::vector<const SpriteRenderer*>& renderers) {
+std::string Names(const std::vector<WorldDrawn>& drawn) {
   std::string names;
-  for (const SpriteRenderer* r : renderers) names += (names.empty() ? "" : " ") + r->GetObject().Name();
+  for (const WorldDrawn& d : drawn) names += (names.empty() ? "" : " ") + d.component->GetObject().Name();
   return names;
 }
 
@@ -291,6 +292,55 @@ TEST_F(WorldTest, RenderersInDrawOrder) {
     // The same buffer again gives the same list, not one appended to the last.
     EXPECT_EQ(Names(RenderersInDrawOrder(local, camera, buffer)), c.expected);
   }
+}
+
+// Something drawn by its own means (as a skeletal character is).
+class Figure : public Component, public Drawable {
+public:
+  int order = 0;
+  bool drawing = true;
+  int DrawSortingOrder() const override { return order; }
+  bool HasDrawing() const override { return drawing; }
+};
+
+// Drawables take their place among the sprites by the same rules: sorting order, farther first, tree order;
+// only enabled ones with something to draw on active objects.
+TEST_F(WorldTest, DrawablesAreOrderedWithTheSprites) {
+  Camera& camera = scene.CreateObject("Camera").AddComponent<Camera>();
+  camera.GetTransform().localPosition = {0, 0, -10};
+  auto picture = gfx::Sprite::Create(std::make_shared<gfx::Texture>(4, 4, 0xffffffffu));
+  const auto sprite = [&](const char* name, int order, float z) {
+    Object& object = scene.CreateObject(name);
+    Transform::Of(object).localPosition = {0, 0, z};
+    auto& renderer = object.AddComponent<SpriteRenderer>();
+    renderer.sprite = picture;
+    renderer.sortingOrder = order;
+  };
+  const auto figure = [&](const char* name, int order, float z) -> Figure& {
+    Object& object = scene.CreateObject(name);
+    Transform::Of(object).localPosition = {0, 0, z};
+    Figure& f = object.AddComponent<Figure>();
+    f.order = order;
+    return f;
+  };
+  sprite("Back", 0, 5);
+  Figure& hero = figure("Hero", 1, 0);
+  sprite("Front", 1, -1);
+  figure("Far", 0, 6);
+  figure("Tied", 0, 5);
+  Figure& hidden = figure("Hidden", 2, 0);
+  hidden.drawing = false;
+  figure("Off", 2, 0).SetEnabled(false);
+  DrawOrderBuffer buffer;
+  EXPECT_EQ(Names(RenderersInDrawOrder(scene, camera, buffer)), "Far Back Tied Hero Front");
+  const std::vector<WorldDrawn>& drawn = RenderersInDrawOrder(scene, camera, buffer);
+  EXPECT_EQ(drawn[3].drawable, &hero);
+  EXPECT_EQ(drawn[3].sprite, nullptr);
+  EXPECT_NE(drawn[4].sprite, nullptr);
+  EXPECT_EQ(drawn[4].drawable, nullptr);
+  hidden.drawing = true;
+  hero.order = 0;
+  EXPECT_EQ(Names(RenderersInDrawOrder(scene, camera, buffer)), "Far Back Tied Hero Front Hidden");
 }
 
 TEST_F(WorldTest, DrawOrderFollowsChangesBetweenCalls) {
