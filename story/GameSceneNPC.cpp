@@ -315,10 +315,9 @@ void GameSceneNPC::StartFadeInAnim() {
 
 float GameSceneNPC::AnimNPC_FadeOut1(float t) {
   fadedOutThisStep = true;
-  if (isAnim) {
-    engine::Ref<engine::skeleton::SkeletonAnimation> skeleton = animCharacter;
+  // The slot's step values are already the next occupant's, who may be of the other kind: whatever shows goes.
+  if (engine::Ref<engine::skeleton::SkeletonAnimation> skeleton = animCharacter) {
     animCharacter = nullptr;
-    if (!skeleton) return t;
     Object* object = &skeleton->GetObject();
     Tween::To(
         *object, [skeleton] { return skeleton ? skeleton->alpha : 0.0f; },
@@ -330,9 +329,8 @@ float GameSceneNPC::AnimNPC_FadeOut1(float t) {
           object->SetParent(nullptr);
           object->GetScene().Destroy(*object);
         });
-    return t;
   }
-  if (!spRenderer) return t;
+  if (!spRenderer || (isAnim && !spRenderer->sprite)) return t;
   pictureFade_.Kill();
   if (holdsPicture_) {
     AssetCache::GiveBack(*fadingPicture_);
