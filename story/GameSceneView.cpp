@@ -448,6 +448,7 @@ float GameSceneView::Anim_ApplyNewSceneView() {
     Invoke("Anim_SceneAnimNew", s, [this] { Anim_SceneAnimNew(); });
   else
     Anim_SceneAnimNew();
+  ++transitionsPlayed;
   lastTransitionSeconds = s + CameraEffectTiming::Calc_CameraAnimEffectsTime(currState.npcAnimEffects);
   return lastTransitionSeconds;
 }

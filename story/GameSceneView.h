@@ -72,8 +72,9 @@ public:
   std::array<engine::Vec3, MAX_CHARACTERS> drunkCharacterLocation{};
   engine::Ref<engine::skeleton::SkeletonAnimation> currentSpeakAnimCharacter;
   int resWidth = 0, resHeight = 0;
-  // What the last Anim_ApplyNewSceneView returned.
+  // What the last Anim_ApplyNewSceneView returned, and how many it has played.
   float lastTransitionSeconds = 0;
+  int transitionsPlayed = 0;
   bool isLandscapeMode = false;
 
   // The stage under parent as the play screens use it: camera, layers, template, markers, weather (all hidden).

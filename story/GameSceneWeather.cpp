@@ -76,6 +76,7 @@ float GameSceneWeather::Anim_ApplyNewSceneView() {
     Invoke(kOpenNewWeather, t, [this] { Anim_OpenNewWeather(); });
   else
     Anim_OpenNewWeather();
+  lastTransitionSeconds = t;
   return t;
 }
 

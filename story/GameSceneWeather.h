@@ -33,6 +33,8 @@ public:
   engine::Ref<engine::world::ParticleSystem> fire;
   engine::Ref<engine::Object> snowParent, rainParent, fireParent;
   GameSceneWeatherState currState, prevState;
+  // What the last Anim_ApplyNewSceneView returned.
+  float lastTransitionSeconds = 0;
 
   // The layer under `parent`: "Snow" and "Rain" with two systems each, "Fire" with one, all off.
   static GameSceneWeather& Create(engine::Scene& scene, engine::Object* parent);
