@@ -41,6 +41,12 @@ float Between(const Key& a, const Key& b, int k, float time) {
     if (const std::size_t sets = a.curve.points.size() / 4; sets > 0 && span > 0) {
       // One set per value; a curve given once (the older form) serves every value.
       const float* c = a.curve.points.data() + 4 * std::min<std::size_t>(static_cast<std::size_t>(k), sets - 1);
+      if (a.curve.fractions) {
+        const float dv = b.values[k] - a.values[k];
+        const float absolute[4] = {a.time + c[0] * span, a.values[k] + c[1] * dv, a.time + c[2] * span,
+                                   a.values[k] + c[3] * dv};
+        return BezierAt(absolute, a.time, a.values[k], b.time, b.values[k], time);
+      }
       return BezierAt(c, a.time, a.values[k], b.time, b.values[k], time);
     }
     [[fallthrough]];

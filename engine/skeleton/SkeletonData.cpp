@@ -81,15 +81,31 @@ struct AnimationJson {
   template <class V> void Fields(V& v) { v("bones", bones), v("slots", slots); }
 };
 
+// The file's header: the version of the format it was written in ("3.8.99", "4.1.23").
+struct HeaderJson {
+  std::string spine;
+  template <class V> void Fields(V& v) { v("spine", spine); }
+};
+
 struct SkeletonJson {
+  HeaderJson skeleton;
   std::vector<BoneJson> bones;
   std::vector<SlotJson> slots;
   json::Any skins; // an object of skins by name, or an array of named skins
   OrderedMap<std::string, AnimationJson> animations;
   template <class V> void Fields(V& v) {
-    v("bones", bones), v("slots", slots), v("skins", skins), v("animations", animations);
+    v("skeleton", skeleton), v("bones", bones), v("slots", slots), v("skins", skins), v("animations", animations);
   }
 };
+
+// Files of the format's versions before 4 give a Bézier curve's control points as fractions of the key's time and
+// value spans; later ones in the timeline's own units. A file without a version is taken as a later one.
+bool OlderCurveForm(std::string_view version) {
+  std::size_t digits = 0;
+  while (digits < version.size() && version[digits] >= '0' && version[digits] <= '9') ++digits;
+  if (digits == 0) return false;
+  return digits == 1 && version[0] < '4';
+}
 
 // Memory bound for one document: every array element and map entry counts.
 constexpr json::Limits kLimits{1u << 19};
@@ -100,6 +116,9 @@ class Builder {
 
 public:
   Builder(float scale, std::string* error) : scale_(scale), error_(error) {}
+
+  // Array curves give fractions (files of the older versions).
+  bool arrayCurvesInFractions = false;
 
   bool Fail(const std::string& what) {
     if (error_) *error_ = "skeleton: " + what;
@@ -293,8 +312,10 @@ public:
     if (text.front() == '[') {
       points = json::Read<std::vector<double>>(text, kLimits);
       if (points.empty() || points.size() % 4 != 0 || points.size() > 16) return Fail(where + ": a bad curve");
+      out.fractions = arrayCurvesInFractions;
     } else if (text.front() == '-' || (text.front() >= '0' && text.front() <= '9')) {
       points = {json::Read<double>(text), json.c2, json.c3, json.c4}; // the older form: c1 in curve
+      out.fractions = true;
     } else {
       return Fail(where + ": a bad curve");
     }
@@ -403,6 +424,7 @@ std::optional<SkeletonData> SkeletonData::Read(std::string_view text, float scal
   SkeletonData data;
   try {
     const SkeletonJson json = json::Read<SkeletonJson>(text, kLimits);
+    builder.arrayCurvesInFractions = OlderCurveForm(json.skeleton.spine);
     if (!builder.Bones(json.bones, data)) return std::nullopt;
     if (!builder.Slots(json.slots, data) || !builder.Skins(json.skins, data) ||
         !builder.Animations(json.animations, data)) {

@@ -73,10 +73,13 @@ struct Skin {
 enum class CurveType { Linear, Stepped, Bezier };
 
 // How a key goes on to the next one. A Bezier keeps its control points as the
-// file gives them, four for each value the timeline keys.
+// file gives them, four for each value the timeline keys (cx1, cy1, cx2, cy2):
+// in the timeline's own time and value units, or, in files of the older form,
+// as fractions of the key's time and value spans up to the next key.
 struct Curve {
   CurveType type = CurveType::Linear;
   std::vector<float> points;
+  bool fractions = false;
 };
 
 struct Key {

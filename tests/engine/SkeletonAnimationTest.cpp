@@ -180,6 +180,28 @@ TEST_F(SkeletonAnimationTest, CurvesBetweenKeys) {
   EXPECT_GT(Arm(animation).y, 0);
 }
 
+// One ease-in curve in the three ways files write it: the timeline's own units (later versions), fractions of the
+// key's spans as an array (older versions) and as "curve" with c2..c4 (older versions). The key runs from 20 to 120
+// over 0.5 s .. 2.5 s, so the fractions (0.5, 0, 1, 1) are the units (1.5, 20, 2.5, 120): the same rotation.
+TEST_F(SkeletonAnimationTest, BezierControlPointsReadInEachFormTheFileWritesThem) {
+  const auto rotationAt = [this](const std::string& version, const std::string& curve) {
+    const std::string text = R"({"skeleton": {"spine": ")" + version +
+                             R"("}, "bones": [{"name": "arm"}], "skins": {"default": {}}, "animations": {"a": {"bones":
+        {"arm": {"rotate": [{"time": 0.5, "value": 20, )" +
+                             curve + R"(}, {"time": 2.5, "value": 120}]}}}}})";
+    SkeletonAnimation& animation = Make(text, kOnePage);
+    PoseAt(animation, "a", true, 1.5f);
+    return Arm(animation).rotation;
+  };
+  const float units = rotationAt("4.1.23", R"("curve": [1.5, 20, 2.5, 120])");
+  EXPECT_GT(units, 20);
+  EXPECT_LT(units, 60); // easing in: behind the straight line's 70
+  EXPECT_NEAR(rotationAt("3.6.53", R"("curve": [0.5, 0, 1, 1])"), units, 1e-3f);
+  EXPECT_NEAR(rotationAt("3.8.99", R"("curve": 0.5, "c2": 0, "c3": 1, "c4": 1)"), units, 1e-3f);
+  // Without a version the array is in units.
+  EXPECT_NEAR(rotationAt("", R"("curve": [1.5, 20, 2.5, 120])"), units, 1e-3f);
+}
+
 // Colour replaces the slot's between its keys; the attachment is the last key's at or before the time; before
 // the first key of each, the setup's.
 TEST_F(SkeletonAnimationTest, ColourAndAttachmentTimelines) {
