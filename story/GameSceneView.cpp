@@ -83,6 +83,14 @@ void SetWorldX(Object* object, float x) {
   t.SetWorldPosition(p);
 }
 
+// A copy of the object without its children: copies of earlier looks still fading under it stay out.
+Object& CopyAlone(const Object& original, Object* parent) {
+  Object& copy = original.GetScene().Instantiate(original, parent);
+  for (std::size_t i = copy.ChildCount(); i-- > 0;)
+    if (Object* child = copy.Child(i)) copy.GetScene().Destroy(*child);
+  return copy;
+}
+
 std::string NormalisedFace(const std::string& face) {
   if (face == "zoom" || face.empty()) return "stay";
   if (face == "inlove" || face == "in-love") return "love";
@@ -662,7 +670,7 @@ void GameSceneView::DuplicateStaticCharacterToFadeOutPreviousSprite(int slot, bo
     if (!npc->imgCharacter || !npc->spRenderer || !old) return;
     Object& original = *npc->imgCharacter;
     Object* parent = parentIsPanel ? charactersPanel.Get() : &npc->spRenderer->GetObject();
-    Object& copy = scene.Instantiate(original, parent);
+    Object& copy = CopyAlone(original, parent);
     const Vec3 at = Transform::WorldPositionOf(original);
     Transform::Of(copy).SetWorldPosition({at.x, at.y, at.z - 0.2f});
     auto* renderer = copy.GetComponent<SpriteRenderer>();
@@ -685,7 +693,7 @@ void GameSceneView::DuplicateStaticCharacterToFadeOutPreviousSprite(int slot, bo
   if (!skeleton) return;
   Object& original = skeleton->GetObject();
   Object* parent = parentIsPanel ? charactersPanel.Get() : &original;
-  Object& copy = scene.Instantiate(original, parent);
+  Object& copy = CopyAlone(original, parent);
   const Vec3 at = Transform::WorldPositionOf(original);
   Transform::Of(copy).SetWorldPosition({at.x, at.y, at.z - 0.2f});
   engine::Ref<engine::skeleton::SkeletonAnimation> copied = copy.GetComponent<engine::skeleton::SkeletonAnimation>();
