@@ -315,10 +315,11 @@ void GameSceneNPC::StartFadeInAnim() {
 
 float GameSceneNPC::AnimNPC_FadeOut1(float t) {
   fadedOutThisStep = true;
-  if (isAnim) {
+  // The slot may have been taken over by a character of the other kind in this step (Reinit comes first): what the
+  // one leaving showed fades out, a skeleton or a picture, whatever kind the slot is now.
+  if (animCharacter) {
     engine::Ref<engine::skeleton::SkeletonAnimation> skeleton = animCharacter;
     animCharacter = nullptr;
-    if (!skeleton) return t;
     Object* object = &skeleton->GetObject();
     Tween::To(
         *object, [skeleton] { return skeleton ? skeleton->alpha : 0.0f; },
@@ -330,9 +331,8 @@ float GameSceneNPC::AnimNPC_FadeOut1(float t) {
           object->SetParent(nullptr);
           object->GetScene().Destroy(*object);
         });
-    return t;
   }
-  if (!spRenderer) return t;
+  if (!spRenderer || (isAnim && !holdsPicture_)) return t;
   pictureFade_.Kill();
   if (holdsPicture_) {
     AssetCache::GiveBack(*fadingPicture_);
