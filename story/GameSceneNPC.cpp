@@ -330,7 +330,7 @@ float GameSceneNPC::AnimNPC_FadeOut1(float t) {
           object->GetScene().Destroy(*object);
         });
   }
-  if (!spRenderer || (isAnim && !spRenderer->sprite)) return t;
+  if (!spRenderer || (isAnim && !holdsPicture_)) return t;
   pictureFade_.Kill();
   if (holdsPicture_) {
     AssetCache::GiveBack(*fadingPicture_);

@@ -384,6 +384,14 @@ void GameSceneView::FinishedAddingCharacters() {
   const int s = FindCharacterIdByName(currState, currState.chFocus);
   const int n = GetNumberOfVisibleCharacters();
   if (isRoomGamePlay) {
+    // A room has one place: the first visible character takes it and the others are not shown this step (the
+    // character pass gives their pictures back).
+    bool placed = false;
+    for (int i = 0; i < MAX_CHARACTERS; ++i) {
+      if (currState.IsNpcHidden(i)) continue;
+      if (placed) currState.SetNpcHidden(i);
+      placed = true;
+    }
     if (GameSceneNPC* npc = GetVisibleNpc(0)) npc->Init(1, "room");
     return;
   }
