@@ -266,6 +266,45 @@ TEST(Program, PlaysTheDemoChapterToItsEndWithAScriptedPaidAnswer) {
   EXPECT_TRUE(server.RequestsTo(api + "logs/track/critical").empty()) << run.output;
 }
 
+// The stage's sample story: after each step's bubbles a stage line says what the stage shows under them, and each
+// step's screenshot shows it.
+TEST(Program, PlaysTheStageStoryPrintingAStageLinePerStep) {
+  testserver::TestServer server(FK_TESTSERVER_CONTENT);
+  server.Start();
+  test::TempDir dir;
+  const std::filesystem::path shots = dir.Path() / "shots";
+  ProgramRun run = Fenkaria("--fast --seconds 20 --data-dir " + dir.Path().string() + " --server " + server.BaseUrl() +
+                            " --chapter 16 --answers 1 --screenshots " + shots.string());
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("story: the end\n"), std::string::npos) << run.output;
+  // In this order: each line follows its step.
+  std::size_t at = 0;
+  for (const char* line : {
+           "stage: 5s, background garden; filters flashback blur; camera 4 at (0, 0); weather snow\n",
+           "stage: 0.5s, background garden; Noel slot 0 at 0 skeleton stay_speak; filters black-and-white blur "
+           "thoughts; camera 4 at (0, 0); weather snow\n",
+           "; Celeste slot 0 at -0.5 picture celeste, Noel slot 1 at 0.5 skeleton stay; filters drunk;",
+           "; filters blood trauma;",
+           "s, background ballroom; Celeste slot 0 at 0 picture celeste_smile; filters screen-broken; camera 4.8 at "
+           "(0, 0); weather fire\n",
+       }) {
+    const std::size_t found = run.output.find(line, at);
+    ASSERT_NE(found, std::string::npos) << line << "\n" << run.output;
+    at = found + 1;
+  }
+  std::size_t stageLines = 0, stepLines = 0;
+  for (std::size_t i = run.output.find("stage: "); i != std::string::npos; i = run.output.find("stage: ", i + 1))
+    ++stageLines;
+  for (std::size_t i = run.output.find("story: step "); i != std::string::npos;
+       i = run.output.find("story: step ", i + 1))
+    ++stepLines;
+  EXPECT_EQ(stageLines, stepLines);
+  std::size_t pictures = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(shots))
+    pictures += entry.path().extension() == ".png" ? 1 : 0;
+  EXPECT_GE(pictures, stepLines);
+}
+
 // The second sample story's paid answer is more than the player has: the offer opens, the back key closes it with
 // nothing bought or sent, and the free answer plays on to the end.
 TEST(Program, AShortBalanceOpensTheOfferAndTheBackKeyClosesIt) {
