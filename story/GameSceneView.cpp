@@ -247,8 +247,7 @@ void GameSceneView::CustomInit() {
   GiveBackBackgrounds();
   currState.Reset();
   prevState.Reset();
-  for (Object* object : {imgBackground.Get(), imgBackgroundBlurred.Get()})
-    if (object) Transform::Of(*object).localPosition.x = 0, Transform::Of(*object).localPosition.y = 0;
+  SetBackgroundPosition(0, 0);
   RecenterBackground();
   if (imgBackground) imgBackground->SetActive(false);
   if (imgBackgroundBlurred) imgBackgroundBlurred->SetActive(false);
@@ -800,7 +799,10 @@ void GameSceneView::Anim_StartSceneFilters() {
   if (was.filterBlack != now.filterBlack) {
     if (imgBackground) imgBackground->SetActive(true);
     const engine::Color c = now.filterBlack ? kBlack : kWhite;
-    if (sprBackground) sprBackground->color = c, sprBackground->GetObject().SetActive(true);
+    if (sprBackground) {
+      sprBackground->color = c;
+      sprBackground->GetObject().SetActive(true);
+    }
     if (sprBackgroundBlurred) sprBackgroundBlurred->color = c;
   }
   if (was.filterBlackAndWhite != now.filterBlackAndWhite && fx) fx->grayscale = now.filterBlackAndWhite;
@@ -922,11 +924,8 @@ void GameSceneView::DrunkEffect() {
   }
 }
 
-void GameSceneView::CancelDrunkEffect() {
-  backgroundMotion_.Kill();
-  blurredMotion_.Kill();
-  SetBackgroundPosition(0, 0);
-}
+// Both shakes end alike: the background and its copy back at once; the characters stay where the sway left them.
+void GameSceneView::CancelDrunkEffect() { CancelTraumaEffect(); }
 
 // ---- camera effects ----
 
