@@ -1,11 +1,7 @@
-// An idle frame of a populated scene allocates nothing. The global operator
-// new of this binary is replaced by one that counts while a flag is on, so
-// only the frames under test count, not GoogleTest or the set-up.
+// An idle frame of a populated scene allocates nothing (support/AllocationCounter.h counts the heap allocations
+// of the frames under test).
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -29,85 +25,14 @@
 #include "engine/world/DrawOrder.h"
 #include "engine/world/SpriteRenderer.h"
 #include "engine/world/Transform.h"
+#include "support/AllocationCounter.h"
 #include "support/TempDir.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define FK_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define FK_ASAN 1
-#endif
-#endif
-
-#ifdef FK_ASAN
-#define FK_SKIP_UNDER_ASAN()                                                                                           \
-  GTEST_SKIP() << "AddressSanitizer replaces operator new itself, so this binary does not count allocations"
-#else
-#define FK_SKIP_UNDER_ASAN() static_cast<void>(0)
-#endif
-
-namespace {
-
-std::atomic<bool> g_counting{false};
-std::atomic<long long> g_allocations{0};
-void* volatile g_sink = nullptr; // keeps the compiler from dropping a new and delete pair
-
-#ifndef FK_ASAN
-
-void* Allocate(std::size_t size, std::size_t alignment) {
-  if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (size == 0) size = 1;
-  if (alignment <= alignof(std::max_align_t)) return std::malloc(size);
-  // aligned_alloc wants a multiple of the alignment.
-  return std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment);
-}
-
-void* AllocateOrThrow(std::size_t size, std::size_t alignment) {
-  for (;;) {
-    if (void* p = Allocate(size, alignment)) return p;
-    std::new_handler handler = std::get_new_handler();
-    if (!handler) throw std::bad_alloc();
-    handler();
-  }
-}
-
-#endif
-
-} // namespace
-
-#ifndef FK_ASAN
-
-// Every form, so nothing bypasses the count; all of them free with free().
-void* operator new(std::size_t size) { return AllocateOrThrow(size, 0); }
-void* operator new[](std::size_t size) { return AllocateOrThrow(size, 0); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size, 0); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size, 0); }
-void* operator new(std::size_t size, std::align_val_t al) { return AllocateOrThrow(size, std::size_t(al)); }
-void* operator new[](std::size_t size, std::align_val_t al) { return AllocateOrThrow(size, std::size_t(al)); }
-void* operator new(std::size_t size, std::align_val_t al, const std::nothrow_t&) noexcept {
-  return Allocate(size, std::size_t(al));
-}
-void* operator new[](std::size_t size, std::align_val_t al, const std::nothrow_t&) noexcept {
-  return Allocate(size, std::size_t(al));
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
-
-#endif
 
 using namespace engine;
 
 namespace {
+
+void* volatile g_sink = nullptr; // keeps the compiler from dropping a new and delete pair
 
 class Ticker : public Component {
 public:
@@ -148,25 +73,9 @@ struct CanvasScene {
 
 // Heap allocations made by `frames` frames of the scene.
 long long AllocationsOver(Scene& scene, int frames) {
-  g_allocations = 0;
-  g_counting = true;
+  test::StartCountingAllocations();
   scene.RunFrames(frames);
-  g_counting = false;
-  return g_allocations.load();
-}
-
-// 100 frames of the scene, each rendered: none draws and none allocates.
-void ExpectIdleFramesDrawAndAllocateNothing(Scene& scene, render::Renderer& renderer) {
-  g_allocations = 0;
-  g_counting = true;
-  int redrawn = 0;
-  for (int i = 0; i < 100; ++i) {
-    scene.Tick(1.0 / 60);
-    redrawn += renderer.Render() ? 1 : 0;
-  }
-  g_counting = false;
-  EXPECT_EQ(g_allocations.load(), 0) << g_allocations.load() / 100.0 << " allocations per frame";
-  EXPECT_EQ(redrawn, 0);
+  return test::StopCountingAllocations();
 }
 
 } // namespace
@@ -177,16 +86,14 @@ TEST(IdleFrameAllocation, CountingSeesPlainAndAlignedAllocations) {
   struct alignas(64) Wide {
     char bytes[64];
   };
-  g_allocations = 0;
-  g_counting = true;
+  test::StartCountingAllocations();
   auto* plain = new int(1);
   g_sink = plain;
   delete plain;
   auto* aligned = new Wide;
   g_sink = aligned;
   delete aligned;
-  g_counting = false;
-  EXPECT_EQ(g_allocations.load(), 2);
+  EXPECT_EQ(test::StopCountingAllocations(), 2);
 }
 
 TEST(IdleFrameAllocation, AnIdleFrameAllocatesNothing) {
@@ -298,7 +205,7 @@ TEST(IdleFrameAllocation, AnUnchangedFrameDrawsAndAllocatesNothing) {
   scene.RunFrames(5); // warm-up: first Starts, first steps
   ASSERT_FALSE(renderer.Render());
 
-  ExpectIdleFramesDrawAndAllocateNothing(scene, renderer);
+  test::ExpectIdleFramesDrawAndAllocateNothing(scene, renderer);
   EXPECT_EQ(renderer.RedrawCount(), 1u);
 }
 
@@ -357,12 +264,10 @@ TEST(IdleFrameAllocation, OrderingTheWorldIntoAKeptBufferAllocatesNothing) {
   }
   world::DrawOrderBuffer buffer;
   world::RenderersInDrawOrder(scene, camera, buffer);
-  g_allocations = 0;
-  g_counting = true;
+  test::StartCountingAllocations();
   std::size_t drawn = 0;
   for (int i = 0; i < 100; ++i) drawn += world::RenderersInDrawOrder(scene, camera, buffer).size();
-  g_counting = false;
-  EXPECT_EQ(g_allocations.load(), 0);
+  EXPECT_EQ(test::StopCountingAllocations(), 0);
   EXPECT_EQ(drawn, 4000u);
 }
 
@@ -400,15 +305,14 @@ TEST(IdleFrameAllocation, APlayingSkeletonReusesItsListsAndAStillOneDrawsNothing
   ASSERT_TRUE(character.SetAnimation("idle", true));
   for (int i = 0; i < 90; ++i) scene.Tick(1.0 / 60), character.WorldTriangles(); // every slot shown and hidden once
 
-  g_allocations = 0;
-  g_counting = true;
+  test::StartCountingAllocations();
   std::size_t slots = 0;
   for (int i = 0; i < 120; ++i) {
     scene.Tick(1.0 / 60);
     slots += character.WorldTriangles().size();
   }
-  g_counting = false;
-  EXPECT_EQ(g_allocations.load(), 0) << g_allocations.load() / 120.0 << " allocations per frame";
+  const long long allocations = test::StopCountingAllocations();
+  EXPECT_EQ(allocations, 0) << allocations / 120.0 << " allocations per frame";
   EXPECT_GT(slots, 2u * 120);
   EXPECT_LT(slots, 3u * 120);
 
@@ -417,5 +321,5 @@ TEST(IdleFrameAllocation, APlayingSkeletonReusesItsListsAndAStillOneDrawsNothing
   renderer.Render();
   scene.RunFrames(2);
   ASSERT_FALSE(renderer.Render());
-  ExpectIdleFramesDrawAndAllocateNothing(scene, renderer);
+  test::ExpectIdleFramesDrawAndAllocateNothing(scene, renderer);
 }
