@@ -125,7 +125,7 @@ std::optional<std::string> FileType(const std::string& path) {
   static const std::pair<const char*, const char*> kTypes[] = {
       {".png", "image/png"},  {".jpg", "image/jpeg"},   {".jpeg", "image/jpeg"},
       {".txt", "text/plain"}, {".atlas", "text/plain"}, {".skel", "application/octet-stream"},
-      {".wav", "audio/wav"},  {".mp3", "audio/mpeg"}};
+      {".wav", "audio/wav"},  {".mp3", "audio/mpeg"},   {".mp4", "video/mp4"}};
   const std::size_t dot = path.rfind('.');
   if (dot == std::string::npos || path.find('/', dot) != std::string::npos) return std::nullopt;
   const std::string extension = path.substr(dot);
