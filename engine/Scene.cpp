@@ -227,6 +227,7 @@ void Scene::Tick(double deltaTime) {
   RunHooks(FramePhase::Tweens);
   if (auto* client = App::Get().HttpClientIfCreated()) Guarded("http", [&] { client->Pump(); });
   RunHooks(FramePhase::Http);
+  RunHooks(FramePhase::Layout);
   RunHooks(FramePhase::EndOfFrame);
   RunRoutines(true);
   destroyedComponents_.clear();

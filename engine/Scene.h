@@ -34,9 +34,10 @@ struct Clock {
 //   4. DelayedCalls  delayed calls that are due, earliest first
 //   5. Tweens        hooks (tween steps; completions fire here)
 //   6. Http          hooks (HTTP completions)
-//   7. EndOfFrame    hooks (captures), then routines waiting for the end of the frame
-//   8. Destroy       memory of objects destroyed during the frame is freed
-enum class FramePhase { Input, Tweens, Http, EndOfFrame };
+//   7. Layout        hooks (UI layout whose inputs changed this frame, so captures see it laid out)
+//   8. EndOfFrame    hooks (captures), then routines waiting for the end of the frame
+//   9. Destroy       memory of objects destroyed during the frame is freed
+enum class FramePhase { Input, Tweens, Http, Layout, EndOfFrame };
 
 using HookId = unsigned long long;
 

@@ -11,6 +11,9 @@ struct Texture {
   int width = 0;
   int height = 0;
   std::vector<std::uint8_t> pixels; // width * height * 4 bytes
+  // Bumped by whoever changes the pixels of a shown texture in place (a render
+  // texture's frames): the renderer reads them again when it differs.
+  std::uint64_t version = 0;
 
   Texture() = default;
   // Every pixel set to rgba (0xRRGGBBAA).

@@ -18,6 +18,7 @@
 #include "engine/render/TextLayout.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/world/Camera.h"
 #include "engine/world/SpriteRenderer.h"
@@ -103,11 +104,11 @@ void KeepList(const std::vector<T>& now, std::size_t count, std::vector<T>& last
 bool Renderer::DrawItem::SameAs(const DrawItem& o) const {
   return graphic == o.graphic && kind == o.kind && world == o.world && localWidth == o.localWidth &&
          localHeight == o.localHeight && color == o.color && alpha == o.alpha && material == o.material &&
-         sprite == o.sprite && texture == o.texture && spriteRect == o.spriteRect &&
-         preserveAspect == o.preserveAspect && fillAmount == o.fillAmount && text == o.text && fontSize == o.fontSize &&
-         bold == o.bold && italic == o.italic && rich == o.rich && wrap == o.wrap && bestFit == o.bestFit &&
-         alignment == o.alignment && verticalOverflow == o.verticalOverflow && minSize == o.minSize &&
-         maxSize == o.maxSize;
+         sprite == o.sprite && texture == o.texture && textureVersion == o.textureVersion &&
+         spriteRect == o.spriteRect && preserveAspect == o.preserveAspect && fillAmount == o.fillAmount &&
+         text == o.text && fontSize == o.fontSize && bold == o.bold && italic == o.italic && rich == o.rich &&
+         wrap == o.wrap && bestFit == o.bestFit && alignment == o.alignment && verticalOverflow == o.verticalOverflow &&
+         minSize == o.minSize && maxSize == o.maxSize;
 }
 
 Renderer::Renderer(int width, int height) : width_(std::max(width, 1)), height_(std::max(height, 1)) {
@@ -141,6 +142,9 @@ void Renderer::Describe(const ui::Graphic& graphic, DrawItem& item) {
   item.material = graphic.material;
   item.sprite = nullptr;
   item.texture = nullptr;
+  item.textureVersion = 0;
+  item.holder = nullptr;
+  item.preserveAspect = false;
   item.fillAmount = 1;
   item.text.clear();
   if (auto* image = dynamic_cast<const ui::Image*>(&graphic)) {
@@ -156,12 +160,22 @@ void Renderer::Describe(const ui::Graphic& graphic, DrawItem& item) {
     if (sprite && sprite->texture && !sprite->texture->Empty()) {
       item.sprite = sprite;
       item.texture = sprite->texture.get();
+      item.textureVersion = sprite->texture->version;
+      item.holder = &sprite->texture;
       item.spriteRect = sprite->rect;
     } else {
       item.kind = Kind::Flat;
     }
     item.preserveAspect = image->preserveAspect;
     item.fillAmount = std::clamp(image->fillAmount, 0.0f, 1.0f);
+  } else if (auto* raw = dynamic_cast<const ui::RawImage*>(&graphic)) {
+    if (raw->texture && !raw->texture->Empty()) {
+      item.kind = Kind::Image;
+      item.texture = raw->texture.get();
+      item.textureVersion = raw->texture->version;
+      item.holder = &raw->texture;
+      item.spriteRect = {0, 0, static_cast<float>(raw->texture->width), static_cast<float>(raw->texture->height)};
+    }
   } else if (auto* text = dynamic_cast<const ui::Text*>(&graphic)) {
     item.kind = Kind::Text;
     item.localWidth = rt ? rt->Width() : 0;
@@ -346,11 +360,13 @@ cairo_surface_t* Renderer::SurfaceFor(const std::shared_ptr<const gfx::Texture>&
                                       ui::Material material) {
   const gfx::Texture& texture = *holder;
   Picture& picture = pictures_[&texture];
-  if (!picture.surface || picture.texture.expired()) {
+  // A texture gone (another one may have its address now) or changed in place is read again.
+  if (!picture.surface || picture.texture.expired() || picture.version != texture.version) {
     if (picture.surface) cairo_surface_destroy(picture.surface);
     if (picture.variant) cairo_surface_destroy(picture.variant);
     picture = Picture{};
     picture.texture = holder;
+    picture.version = texture.version;
     picture.surface = MakeSurface(texture, {1, 1, 1, 1}, ui::Material::None);
   }
   picture.used = true;
@@ -384,7 +400,7 @@ void Renderer::DrawImage(const DrawItem& item) {
   cairo_clip(cr_);
   cairo_translate(cr_, x, y);
   cairo_scale(cr_, w / src.width, h / src.height);
-  PaintPicture(cr_, SurfaceFor(*item.sprite, item.color, item.material), -src.x, -src.y,
+  PaintPicture(cr_, SurfaceFor(*item.holder, item.color, item.material), -src.x, -src.y,
                w < src.width / 2 || h < src.height / 2, item.alpha);
   cairo_restore(cr_);
 }

@@ -45,10 +45,11 @@ namespace engine::render {
 // the graphics bottom first, each in its screen
 // rectangle (texts scaled with it) at its effective alpha. Images show their
 // loaded sprite, else the package picture their sprite names, else a flat
-// rectangle of their colour; texts are laid out by pango.
+// rectangle of their colour; raw images their whole texture; texts are laid out by pango.
 //
 // Render compares what would be drawn (the camera's view and effects, the
-// sprites, the skeletons' triangles, rectangles, colours, pictures, texts)
+// sprites, the skeletons' triangles, rectangles, colours, pictures and their
+// versions, texts)
 // with the last frame and draws only when anything differs, so an unchanged
 // frame draws nothing and allocates nothing. Pictures and text layouts are kept
 // from frame to frame.
@@ -92,6 +93,9 @@ private:
     ui::Material material = ui::Material::None;
     const gfx::Sprite* sprite = nullptr;
     const gfx::Texture* texture = nullptr;
+    std::uint64_t textureVersion = 0;
+    // The texture's holder (the sprite's or the raw image's), read in this frame's draw only.
+    const std::shared_ptr<const gfx::Texture>* holder = nullptr;
     gfx::PixelRect spriteRect;
     bool preserveAspect = false;
     float fillAmount = 1;
@@ -142,6 +146,7 @@ private:
   };
   struct Picture {
     std::weak_ptr<const gfx::Texture> texture;
+    std::uint64_t version = 0; // the texture's, when its pixels were read
     cairo_surface_t* surface = nullptr;
     // One variant with a tint or in gray levels: the last one asked for.
     cairo_surface_t* variant = nullptr;

@@ -29,4 +29,12 @@ float TextMeasure::HeightAt(const ui::Text& text, float width) {
   return HeightAt(text.text, text.fontSize, width, text.bold, text.rich, text.italic);
 }
 
+float TextMeasure::PreferredHeight(const ui::Text& text, float width) {
+  if (text.wrap) return HeightAt(text, width);
+  PangoLayout* layout = MakeLayout(text.text, text.fontSize, text.bold, text.italic, text.rich, -1);
+  const float height = LayoutHeight(layout);
+  g_object_unref(layout);
+  return height;
+}
+
 } // namespace engine::render

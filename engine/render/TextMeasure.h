@@ -21,6 +21,8 @@ public:
   // The same for a label with its own size, weight, slant and rich flag.
   static float LineWidth(const ui::Text& text);
   static float HeightAt(const ui::Text& text, float width);
+  // The height a label takes at `width`: wrapped there when it wraps, else its lines as they are.
+  static float PreferredHeight(const ui::Text& text, float width);
 };
 
 } // namespace engine::render

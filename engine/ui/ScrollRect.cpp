@@ -49,7 +49,7 @@ float ScrollRect::verticalNormalizedPosition() const {
 
 void ScrollRect::SetVerticalNormalizedPosition(float value) {
   RectTransform* scrolled = content.Get();
-  if (!scrolled) return;
+  if (!scrolled || !Enabled()) return;
   value = std::isnan(value) ? 0 : std::clamp(value, 0.0f, 1.0f);
   const engine::Rect shown = Viewport().WorldRect(), whole = scrolled->WorldRect();
   const float hidden = std::max(0.0f, whole.height - shown.height);

@@ -10,7 +10,9 @@ class RectTransform;
 // Scrolls a content rectangle up and down behind a viewport, by position only
 // (no dragging). The content is expected top-anchored with its pivot at the
 // top, taller than the viewport when there is anything to scroll. Content
-// outside the viewport is still drawn: the renderer has no clipping.
+// outside the viewport is still drawn: the renderer has no clipping. A
+// disabled scroll rect leaves its content alone (a screen moving the content
+// itself turns it off meanwhile); the position still reads.
 class ScrollRect : public Component {
 public:
   Ref<RectTransform> content;
@@ -20,7 +22,8 @@ public:
   // top at the top. 1 when the content is no taller than the viewport (or missing).
   float verticalNormalizedPosition() const;
   // Clamped to 0..1 (NaN counts as 0). Content no taller than the viewport is
-  // put with its top at the viewport's top.
+  // put with its top at the viewport's top. Nothing moves while the component
+  // is disabled. A tween drives it through this getter and setter.
   void SetVerticalNormalizedPosition(float value);
 
 protected:

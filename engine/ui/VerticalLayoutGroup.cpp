@@ -15,9 +15,7 @@ RectTransform* LaidOut(const Object* child) {
 
 } // namespace
 
-void VerticalLayoutGroup::OnCreated() { RectTransform::Of(GetObject()); }
-
-// The last layout was of the original's children: the copy lays out its own in its first Update.
+// The last layout was of the original's children: the copy lays out its own in its first frame.
 std::unique_ptr<Component> VerticalLayoutGroup::Clone() const {
   auto copy = CloneAs(*this);
   if (!copy) return copy;
@@ -26,9 +24,12 @@ std::unique_ptr<Component> VerticalLayoutGroup::Clone() const {
   return copy;
 }
 
-bool VerticalLayoutGroup::Changed() const {
+void VerticalLayoutGroup::Rebuild() { LayoutRebuilder::ForceRebuild(RectTransform::Of(GetObject())); }
+
+bool VerticalLayoutGroup::LayoutChanged() const {
   if (!built_ || Current() != settings_) return true;
   const Object& object = GetObject();
+  if (const RectTransform* own = object.GetComponent<RectTransform>(); !own || own->Width() != width_) return true;
   std::size_t row = 0;
   for (std::size_t i = 0; i < object.ChildCount(); ++i) {
     const Object* child = object.Child(i);
@@ -40,19 +41,7 @@ bool VerticalLayoutGroup::Changed() const {
   return row != rows_.size();
 }
 
-void VerticalLayoutGroup::Update() {
-  if (!Changed()) return;
-  // A group inside groups changes their children's heights: the outermost rebuilds them all, inner ones first.
-  VerticalLayoutGroup* outermost = this;
-  for (Object* parent = GetObject().Parent(); parent; parent = parent->Parent()) {
-    auto* group = parent->GetComponent<VerticalLayoutGroup>();
-    if (!group || !group->IsActiveAndEnabled()) break;
-    outermost = group;
-  }
-  outermost->Rebuild();
-}
-
-void VerticalLayoutGroup::Rebuild() {
+void VerticalLayoutGroup::LayOutChildren() {
   Object& object = GetObject();
   rows_.clear();
   float offset = padding.top;
@@ -60,15 +49,8 @@ void VerticalLayoutGroup::Rebuild() {
     Object* child = object.Child(i);
     RectTransform* rect = LaidOut(child);
     if (!rect) continue;
-    if (auto* inner = child->GetComponent<VerticalLayoutGroup>(); inner && inner->Enabled()) inner->Rebuild();
-    // Read before the anchors move: the size stays what it was.
-    const float height = rect->Height();
+    // Read before the anchors move: the width stays what it was.
     const float width = rect->Width();
-    if (!rows_.empty()) offset += spacing;
-    rect->pivot.y = 1;
-    rect->anchorMin.y = rect->anchorMax.y = 1;
-    rect->sizeDelta.y = height;
-    rect->anchoredPosition.y = -offset;
     rect->anchorMin.x = 0;
     if (childControlWidth) {
       rect->anchorMax.x = 1;
@@ -79,13 +61,19 @@ void VerticalLayoutGroup::Rebuild() {
       rect->sizeDelta.x = width;
       rect->anchoredPosition.x = padding.left + width * rect->pivot.x;
     }
+    // At its width, the child's own controllers give it its height.
+    LayoutRebuilder::LayOut(*child);
+    const float height = rect->Height();
+    if (!rows_.empty()) offset += spacing;
+    rect->pivot.y = 1;
+    rect->anchorMin.y = rect->anchorMax.y = 1;
+    rect->sizeDelta.y = height;
+    rect->anchoredPosition.y = -offset;
     rows_.push_back({Ref<Object>(child), height});
     offset += height;
   }
-  if (controlHeight) {
-    RectTransform& own = RectTransform::Of(object);
-    own.sizeDelta.y += offset + padding.bottom - own.Height();
-  }
+  preferredHeight_ = offset + padding.bottom;
+  width_ = RectTransform::Of(object).Width();
   settings_ = Current();
   built_ = true;
 }

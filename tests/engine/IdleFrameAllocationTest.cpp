@@ -14,8 +14,10 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
@@ -322,4 +324,49 @@ TEST(IdleFrameAllocation, APlayingSkeletonReusesItsListsAndAStillOneDrawsNothing
   scene.RunFrames(2);
   ASSERT_FALSE(renderer.Render());
   test::ExpectIdleFramesDrawAndAllocateNothing(scene, renderer);
+}
+
+// A chat thread at rest: 50 bubbles (image, canvas group, a fitted text) in a fitted list scrolled to its end,
+// and a video's raw image. The layout pass only compares and the renderer draws nothing.
+TEST(IdleFrameAllocation, AnUnchangedChatThreadLaysOutDrawsAndAllocatesNothing) {
+  FK_SKIP_UNDER_ASAN();
+  CanvasScene screen;
+  Scene& scene = screen.scene;
+  Object& view = scene.CreateObject("Thread", &screen.canvas);
+  ui::RectTransform::Of(view).sizeDelta = {300, 400};
+  auto& scroll = view.AddComponent<ui::ScrollRect>();
+  Object& list = scene.CreateObject("Container", &view);
+  ui::RectTransform& listRect = ui::RectTransform::Of(list);
+  listRect.anchorMin = listRect.anchorMax = listRect.pivot = {0.5f, 1};
+  listRect.sizeDelta = {300, 0};
+  list.AddComponent<ui::VerticalLayoutGroup>().spacing = 10;
+  list.AddComponent<ui::ContentSizeFitter>().verticalFit = ui::ContentSizeFitter::FitMode::PreferredSize;
+  scroll.content = &listRect;
+  auto picture = gfx::Sprite::Create(std::make_shared<gfx::Texture>(8, 8, 0xeeeeeeffu));
+  for (int i = 0; i < 50; ++i) {
+    Object& bubble = scene.CreateObject("Bubble" + std::to_string(i), &list);
+    bubble.AddComponent<ui::Image>().loadedSprite = picture;
+    bubble.AddComponent<ui::CanvasGroup>().alpha = i % 2 ? 1 : 0.9f;
+    bubble.AddComponent<ui::VerticalLayoutGroup>().padding = {20, 20, 10, 10};
+    bubble.AddComponent<ui::ContentSizeFitter>().verticalFit = ui::ContentSizeFitter::FitMode::PreferredSize;
+    Object& label = scene.CreateObject("Text", &bubble);
+    label.AddComponent<ui::Text>().text = "Message " + std::to_string(i) + std::string(i % 4 * 20, 'x');
+    label.AddComponent<ui::ContentSizeFitter>().verticalFit = ui::ContentSizeFitter::FitMode::PreferredSize;
+  }
+  Object& video = scene.CreateObject("Video", &screen.canvas);
+  auto target = std::make_shared<gfx::Texture>(64, 36, 0x204080ffu);
+  video.AddComponent<ui::RawImage>().texture = target;
+
+  render::Renderer& renderer = render::Renderer::For(scene);
+  scene.RunFrames(2); // the first layout
+  scroll.SetVerticalNormalizedPosition(0);
+  ASSERT_TRUE(renderer.Render());
+  scene.RunFrames(3);
+  ASSERT_FALSE(renderer.Render());
+  const float height = listRect.Height();
+  ASSERT_GT(height, 50 * 30.0f);
+
+  ExpectIdleFramesDrawAndAllocateNothing(scene, renderer);
+  EXPECT_FLOAT_EQ(listRect.Height(), height);
+  EXPECT_FLOAT_EQ(scroll.verticalNormalizedPosition(), 0);
 }

@@ -10,13 +10,17 @@
 #include "engine/Log.h"
 #include "engine/RefRemap.h"
 #include "engine/Scene.h"
-#include "engine/world/SpriteRenderer.h"
+#include "engine/media/VideoPlayer.h"
+#include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputBlocker.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
@@ -24,6 +28,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "engine/world/SpriteRenderer.h"
 
 using namespace engine;
 using namespace engine::ui;
@@ -451,4 +456,84 @@ TEST_F(InstantiateTest, WidgetsCopyTheirSettingsButNotTheirListeners) {
   const auto& copiedSprite = *copy.Find("Sprite")->GetComponent<world::SpriteRenderer>();
   EXPECT_EQ(copiedSprite.color, (Color{1, 0, 0, 1}));
   EXPECT_EQ(copiedSprite.sortingOrder, 5);
+}
+
+// A bubble template with every engine widget: each is copied (no class left out, no warning), its Refs
+// pointing into the copy, and the copy's layout its own.
+TEST_F(InstantiateTest, ATemplateWithEveryWidgetCopiesWithItsRefsRemapped) {
+  Object& bubble = scene.CreateObject("Bubble", &canvas);
+  bubble.SetActive(false); // a template waits inactive
+  bubble.AddComponent<Canvas>().overrideSorting = true;
+  bubble.AddComponent<CanvasGroup>().alpha = 0.25f;
+  bubble.AddComponent<Image>().sprite = "Bubbles/Left";
+  bubble.AddComponent<Button>();
+  bubble.AddComponent<EventTrigger>();
+  auto& layout = bubble.AddComponent<VerticalLayoutGroup>();
+  layout.padding = {5, 5, 8, 8};
+  bubble.AddComponent<ContentSizeFitter>().verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+  auto& toggles = bubble.AddComponent<ToggleGroup>();
+  toggles.allowSwitchOff = true;
+  bubble.AddComponent<InputBlocker>().SetEnabled(false);
+
+  Object& label = scene.CreateObject("Text", &bubble);
+  label.AddComponent<Text>().text = "Hi";
+  label.AddComponent<ContentSizeFitter>().verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+  Object& picture = scene.CreateObject("Picture", &bubble);
+  auto& raw = picture.AddComponent<RawImage>();
+  raw.texture = std::make_shared<gfx::Texture>(2, 2, 0xffffffffu);
+  auto& aspect = picture.AddComponent<AspectRatioFitter>();
+  aspect.aspectMode = AspectRatioFitter::AspectMode::WidthControlsHeight;
+  aspect.SetAspectRatio(16.0f / 9);
+  auto& video = picture.AddComponent<media::VideoPlayer>();
+  video.url = "https://cdn.example.com/clip.mp4";
+  Object& reply = scene.CreateObject("Reply", &bubble);
+  auto& field = reply.AddComponent<InputField>();
+  field.textComponent = label.GetComponent<Text>();
+  Object& progress = scene.CreateObject("Progress", &bubble);
+  auto& slider = progress.AddComponent<Slider>();
+  slider.fillRect = &RectTransform::Of(scene.CreateObject("Fill", &progress));
+  auto& like = scene.CreateObject("Like", &bubble).AddComponent<Toggle>();
+  like.SetGroup(&toggles);
+  Object& thread = scene.CreateObject("Thread", &bubble);
+  auto& threadScroll = thread.AddComponent<ScrollRect>();
+  threadScroll.content = &RectTransform::Of(scene.CreateObject("Content", &thread));
+  threadScroll.viewport = &RectTransform::Of(thread);
+
+  LogCapture log;
+  Object& copy = scene.Instantiate(bubble, &canvas);
+  EXPECT_FALSE(log.Contains("has no Clone")) << log.Text();
+  ExpectSameTree(bubble, copy);
+  copy.SetActive(true);
+  scene.Tick(1.0 / 60);
+
+  EXPECT_EQ(copy.GetComponent<CanvasGroup>()->alpha, 0.25f);
+  EXPECT_EQ(copy.GetComponent<Image>()->sprite, "Bubbles/Left");
+  EXPECT_TRUE(copy.GetComponent<Canvas>()->overrideSorting);
+  EXPECT_EQ(copy.GetComponent<VerticalLayoutGroup>()->padding, (VerticalLayoutGroup::Padding{5, 5, 8, 8}));
+  EXPECT_EQ(copy.GetComponent<ContentSizeFitter>()->verticalFit, ContentSizeFitter::FitMode::PreferredSize);
+  EXPECT_FALSE(copy.GetComponent<InputBlocker>()->Enabled());
+  const Object& copiedPicture = *copy.Find("Picture");
+  EXPECT_EQ(copiedPicture.GetComponent<RawImage>()->texture, raw.texture) << "the picture is shared";
+  EXPECT_FLOAT_EQ(copiedPicture.GetComponent<AspectRatioFitter>()->AspectRatio(), 16.0f / 9);
+  const auto& copiedVideo = *copiedPicture.GetComponent<media::VideoPlayer>();
+  EXPECT_EQ(copiedVideo.url, video.url);
+  EXPECT_NE(copiedVideo.targetTexture, video.targetTexture) << "each copy plays into its own target";
+
+  // Every Ref points into the copy.
+  EXPECT_EQ(copy.Find("Reply")->GetComponent<InputField>()->textComponent.Get(),
+            copy.Find("Text")->GetComponent<Text>());
+  EXPECT_EQ(copy.Find("Progress")->GetComponent<Slider>()->fillRect.Get(),
+            copy.Find("Progress/Fill")->GetComponent<RectTransform>());
+  EXPECT_EQ(copy.Find("Like")->GetComponent<Toggle>()->Group(), copy.GetComponent<ToggleGroup>());
+  EXPECT_EQ(like.Group(), &toggles);
+  const auto& copiedScroll = *copy.Find("Thread")->GetComponent<ScrollRect>();
+  EXPECT_EQ(copiedScroll.content.Get(), copy.Find("Thread/Content")->GetComponent<RectTransform>());
+  EXPECT_EQ(copiedScroll.viewport.Get(), copy.Find("Thread")->GetComponent<RectTransform>());
+
+  // The copy's layout is of its own children: its text, retexted, grows it.
+  const float height = RectTransform::Of(copy).Height();
+  copy.Find("Text")->GetComponent<Text>()->text = "Hi\nthere\nagain";
+  scene.Tick(1.0 / 60);
+  EXPECT_GT(RectTransform::Of(copy).Height(), height);
+  EXPECT_FLOAT_EQ(RectTransform::Of(bubble).Height(), 100) << "the template is left as it was";
 }

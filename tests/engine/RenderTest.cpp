@@ -19,12 +19,14 @@
 #include "engine/gfx/FrameCapture.h"
 #include "engine/gfx/FrameSource.h"
 #include "engine/gfx/ImageCodec.h"
+#include "engine/gfx/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextMeasure.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/world/Camera.h"
@@ -763,4 +765,56 @@ TEST(Render, CapturesReadTheCurrentScenesFrame) {
   EXPECT_EQ(capture->At(0, 0), 0xff0000ffu);
   EXPECT_EQ(capture->At(kSide - 1, 0), 0x000000ffu);
   EXPECT_EQ(Renderer::For(t.scene).RedrawCount(), 1u);
+}
+
+// A raw image shows its whole texture stretched over its rectangle, tinted; without one, its colour.
+TEST(Render, RawImagesShowTheirTextureTinted) {
+  struct Case {
+    const char* label;
+    std::uint32_t texel; // 0: no texture
+    Color color;
+    std::uint32_t shown;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"as it is",   0x336699ffu, {1, 1, 1, 1},    0x336699ffu},
+      {"tinted",     0xffffffffu, {1, 0, 0.2f, 1}, 0xff0033ffu},
+      {"no texture", 0,           {0, 1, 0, 1},    0x00ff00ffu},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Screen s;
+    RawImage& raw = s.Place("Video", 10, 10, 40, 40).AddComponent<RawImage>();
+    if (c.texel) raw.texture = std::make_shared<gfx::Texture>(2, 2, c.texel);
+    raw.color = c.color;
+    const gfx::Texture frame = s.Draw().Frame();
+    EXPECT_EQ(frame.At(30, kSide - 30), c.shown);
+    EXPECT_EQ(frame.At(5, kSide - 5), 0x000000ffu) << "outside its rectangle";
+  }
+}
+
+// A render texture shown by a raw image: drawn again when its pixels change in place, and only then.
+TEST(Render, ARenderTextureChangedInPlaceRedraws) {
+  Screen s;
+  gfx::RenderTexture target(4, 4);
+  RawImage& raw = s.Place("Video", 0, 0, 64, 64).AddComponent<RawImage>();
+  raw.texture = target.GetTexture();
+  Renderer& renderer = s.Draw();
+  EXPECT_FALSE(renderer.Render());
+  EXPECT_EQ(renderer.Frame().At(32, kSide - 32), 0x000000ffu) << "transparent until drawn into";
+
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) target.GetTexture()->Set(x, y, 0xff8000ffu);
+  target.MarkChanged();
+  EXPECT_TRUE(renderer.Render());
+  EXPECT_EQ(renderer.Frame().At(32, kSide - 32), 0xff8000ffu);
+  EXPECT_FALSE(renderer.Render());
+
+  // Resized, as a video prepared at its size resizes its target: the new pixels show.
+  target.Resize(8, 2);
+  EXPECT_EQ(target.Width(), 8);
+  EXPECT_TRUE(renderer.Render());
+  EXPECT_EQ(renderer.Frame().At(32, kSide - 32), 0x000000ffu);
+  EXPECT_EQ(renderer.RedrawCount(), 3u);
 }

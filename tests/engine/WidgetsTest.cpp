@@ -10,8 +10,11 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Tween.h"
+#include "engine/render/TextMeasure.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
@@ -396,6 +399,198 @@ TEST_F(LayoutTest, NestedGroupsLayOutInnerFirst) {
   ExpectStacked({&head, &innerRect}, {30, 62}, 10, {270, 270});
 }
 
+// ---- ContentSizeFitter ----
+
+// The group's height is one controller's: its fitter when it has one, else its controlHeight.
+TEST(ContentSizeFitter, DecidesTheHeightOfAGroupInPlaceOfControlHeight) {
+  struct Case {
+    const char* label;
+    bool fitter;
+    ContentSizeFitter::FitMode mode;
+    bool fitterEnabled, controlHeight;
+    float height;
+  };
+  using Fit = ContentSizeFitter::FitMode;
+  // clang-format off
+  const Case cases[] = {
+      {"no fitter, controlHeight",     false, Fit::Unconstrained, true,  true,  84},
+      {"no fitter, no controlHeight",  false, Fit::Unconstrained, true,  false, 10},
+      {"preferred size",               true,  Fit::PreferredSize, true,  false, 84},
+      {"unconstrained",                true,  Fit::Unconstrained, true,  true,  10},
+      {"a disabled fitter",            true,  Fit::PreferredSize, false, true,  10},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Stack t;
+    t.group.controlHeight = c.controlHeight;
+    if (c.fitter) {
+      auto& fitter = t.group.GetObject().AddComponent<ContentSizeFitter>();
+      fitter.verticalFit = c.mode;
+      fitter.SetEnabled(c.fitterEnabled);
+    }
+    t.Child("A", 10, 40);
+    t.Child("B", 10, 20);
+    t.Frame();
+    EXPECT_FLOAT_EQ(RectTransform::Of(t.group.GetObject()).Height(), c.height); // 5 + 40 + 4 + 20 + 15
+  }
+}
+
+// A label fitted to its text: measured at its width, again when the text or the width changes.
+TEST_F(WidgetsTest, AFittedTextTakesItsTextsHeight) {
+  RectTransform& rect = Box("Label", 200, 10);
+  auto& text = rect.GetObject().AddComponent<Text>();
+  text.fontSize = 20;
+  text.text = "one two three four five six seven eight nine ten";
+  rect.GetObject().AddComponent<ContentSizeFitter>().verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+  Frame();
+  const float wrapped = render::TextMeasure::HeightAt(text, 200);
+  EXPECT_FLOAT_EQ(rect.Height(), wrapped);
+  EXPECT_GT(wrapped, render::TextMeasure::HeightAt("one", 20, 200)) << "it wraps at this width";
+
+  rect.sizeDelta.x = 1000;
+  Frame();
+  EXPECT_FLOAT_EQ(rect.Height(), render::TextMeasure::HeightAt(text, 1000));
+  text.text += "\nand a line more";
+  Frame();
+  EXPECT_FLOAT_EQ(rect.Height(), render::TextMeasure::HeightAt(text, 1000));
+  text.wrap = false;
+  rect.sizeDelta.x = 50;
+  Frame();
+  EXPECT_FLOAT_EQ(rect.Height(), render::TextMeasure::HeightAt(text, 1000)) << "two lines, unwrapped";
+  // Set by hand, the height is fitted again.
+  rect.sizeDelta.y = 3;
+  Frame();
+  EXPECT_FLOAT_EQ(rect.Height(), render::TextMeasure::HeightAt(text, 1000));
+}
+
+// A chat thread: the list [group, fitter] of bubbles [group with padding, fitter] around a fitted text.
+struct Thread : Screen {
+  Thread() {
+    list.GetObject().AddComponent<ContentSizeFitter>().verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    listGroup.spacing = 10;
+    listGroup.controlHeight = false;
+  }
+
+  RectTransform& Bubble(const std::string& message) {
+    RectTransform& bubble = Box("Bubble" + std::to_string(list.GetObject().ChildCount()), 300, 0, &list.GetObject());
+    auto& group = bubble.GetObject().AddComponent<VerticalLayoutGroup>();
+    group.padding = {20, 20, 10, 10};
+    bubble.GetObject().AddComponent<ContentSizeFitter>().verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    RectTransform& label = Box("Text", 0, 0, &bubble.GetObject());
+    label.GetObject().AddComponent<Text>().text = message;
+    label.GetObject().AddComponent<ContentSizeFitter>().verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    return bubble;
+  }
+  static Text& Label(RectTransform& bubble) { return *bubble.GetObject().Find("Text")->GetComponent<Text>(); }
+  // The label's height at the bubble's inner width, with the bubble's padding.
+  static float BubbleHeight(RectTransform& bubble) { return render::TextMeasure::HeightAt(Label(bubble), 260) + 20; }
+  // Each bubble below the one before it, the list as tall as they are.
+  void ExpectLaidOut() {
+    float top = 0;
+    for (std::size_t i = 0; i < list.GetObject().ChildCount(); ++i) {
+      RectTransform& bubble = *list.GetObject().Child(i)->GetComponent<RectTransform>();
+      if (!bubble.GetObject().ActiveSelf()) continue;
+      SCOPED_TRACE(bubble.GetObject().Name());
+      EXPECT_NEAR(bubble.Height(), BubbleHeight(bubble), 1e-3f);
+      EXPECT_NEAR(bubble.anchoredPosition.y, -top, 1e-3f);
+      top += bubble.Height() + listGroup.spacing;
+    }
+    EXPECT_NEAR(list.Height(), top > 0 ? top - listGroup.spacing : 0, 1e-3f);
+  }
+
+  RectTransform& list = Box("List", 300, 0);
+  VerticalLayoutGroup& listGroup = list.GetObject().AddComponent<VerticalLayoutGroup>();
+};
+
+TEST(ContentSizeFitter, AThreadLaysOutAgainOnEachChangeButNotOnAMove) {
+  struct Case {
+    const char* change;
+    std::function<void(Thread&, RectTransform& first)> apply;
+  };
+  const std::vector<Case> cases = {
+      {"a bubble added", [](Thread& t, RectTransform&) { t.Bubble("new"); }},
+      {"a bubble destroyed", [](Thread& t, RectTransform& first) { t.scene.Destroy(first.GetObject()); }},
+      {"a bubble hidden", [](Thread&, RectTransform& first) { first.GetObject().SetActive(false); }},
+      {"a text retexted",
+       [](Thread&, RectTransform& first) { Thread::Label(first).text = std::string(300, 'w') + " end"; }},
+      {"a text resized", [](Thread&, RectTransform& first) { Thread::Label(first).fontSize = 40; }},
+      {"the list narrowed", [](Thread& t, RectTransform&) { t.list.sizeDelta.x = 150; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    Thread t;
+    RectTransform& first = t.Bubble("Hello there, this is a message long enough to wrap in a bubble");
+    t.Bubble("Hi");
+    t.Frame();
+    t.ExpectLaidOut();
+    const float before = t.list.Height();
+    c.apply(t, first);
+    t.Frame();
+    if (std::string(c.change) == "the list narrowed") {
+      EXPECT_NEAR(Thread::Label(first).GetObject().GetComponent<RectTransform>()->Width(), 110, 1e-3f);
+      continue; // heights at another width than ExpectLaidOut's
+    }
+    t.ExpectLaidOut();
+    EXPECT_NE(t.list.Height(), before);
+  }
+
+  // A bubble tweened in from below keeps the tween's place: moving is no change.
+  Thread t;
+  t.Bubble("first");
+  RectTransform& moving = t.Bubble("second");
+  t.Frame();
+  const float placed = moving.anchoredPosition.y;
+  moving.anchoredPosition.y = placed - 1000;
+  Tween::To(
+      moving.GetObject(), [&] { return moving.anchoredPosition; }, [&](Vec2 v) { moving.anchoredPosition = v; },
+      Vec2{moving.anchoredPosition.x, placed}, 0.2f);
+  t.scene.RunFor(0.1);
+  EXPECT_LT(moving.anchoredPosition.y, placed - 10);
+  EXPECT_GT(moving.anchoredPosition.y, placed - 1000);
+  t.scene.RunFor(0.1);
+  EXPECT_FLOAT_EQ(moving.anchoredPosition.y, placed);
+}
+
+// The list's group and fitter off while a new bubble slides up from below; on again, it is laid out.
+TEST(ContentSizeFitter, DisabledControllersLeaveTheChildrenWhereTheyAre) {
+  Thread t;
+  t.Bubble("first");
+  t.Frame();
+  const float height = t.list.Height();
+  auto& fitter = *t.list.GetObject().GetComponent<ContentSizeFitter>();
+  t.listGroup.SetEnabled(false);
+  fitter.SetEnabled(false);
+  RectTransform& next = t.Bubble("second");
+  next.anchoredPosition.y = -1000;
+  t.Frame();
+  LayoutRebuilder::ForceRebuild(t.list);
+  EXPECT_FLOAT_EQ(next.anchoredPosition.y, -1000);
+  EXPECT_FLOAT_EQ(t.list.Height(), height);
+  EXPECT_NEAR(next.Height(), Thread::BubbleHeight(next), 1e-3f) << "the bubble's own controllers still size it";
+
+  t.listGroup.SetEnabled(true);
+  fitter.SetEnabled(true);
+  LayoutRebuilder::ForceRebuild(t.list); // at once, before the frame
+  t.ExpectLaidOut();
+  t.Frame();
+  t.ExpectLaidOut();
+}
+
+// The pass runs after the tweens: a height tweened this frame is laid out in this frame.
+TEST_F(LayoutTest, AHeightTweenedInAFrameIsLaidOutInThatFrame) {
+  RectTransform& a = Child("A", 10, 40);
+  RectTransform& b = Child("B", 10, 20);
+  Frame();
+  Tween::To(
+      a.GetObject(), [&] { return a.sizeDelta.y; }, [&](float v) { a.sizeDelta.y = v; }, 100.0f, 0.2f);
+  for (int i = 0; i < 12; ++i) {
+    Frame();
+    ExpectStacked({&a, &b}, {a.Height(), 20}, 10, {270, 270});
+  }
+  EXPECT_FLOAT_EQ(a.Height(), 100);
+}
+
 // ---- ScrollRect ----
 
 TEST_F(WidgetsTest, ScrollRectPlacesTheContentByNormalizedPosition) {
@@ -452,6 +647,55 @@ TEST_F(WidgetsTest, ScrollRectShowsTheEndOfALaidOutList) {
   scroll.content = nullptr;
   scroll.SetVerticalNormalizedPosition(0);
   EXPECT_FLOAT_EQ(scroll.verticalNormalizedPosition(), 1);
+}
+
+// A 300 x 200 viewport over a 1000-high list, shown from its top.
+struct Scrolled : Screen {
+  Scrolled() {
+    scroll.content = &content;
+    scroll.SetVerticalNormalizedPosition(1);
+  }
+  RectTransform& view = Box("Scroll", 300, 200);
+  ScrollRect& scroll = view.GetObject().AddComponent<ScrollRect>();
+  RectTransform& content = Box("Content", 300, 1000, &view.GetObject());
+};
+
+// Scrolling to the end as a tween, through the position's getter and setter.
+TEST(ScrollRect, TweensToTheBottomThroughItsPosition) {
+  Scrolled t;
+  Ref<ScrollRect> ref(&t.scroll);
+  TweenHandle tween = Tween::To(
+      t.scroll.GetObject(), [ref] { return ref ? ref->verticalNormalizedPosition() : 0.0f; },
+      [ref](float v) {
+        if (ref) ref->SetVerticalNormalizedPosition(v);
+      },
+      0.0f, 0.2f);
+  t.scene.RunFor(0.1);
+  const float halfway = t.scroll.verticalNormalizedPosition();
+  EXPECT_GT(halfway, 0);
+  EXPECT_LT(halfway, 0.5f) << "out-quad: past the middle at half time";
+  t.scene.RunFor(0.1);
+  EXPECT_FALSE(tween.IsActive());
+  EXPECT_FLOAT_EQ(t.scroll.verticalNormalizedPosition(), 0);
+  EXPECT_NEAR(t.content.anchoredPosition.y, 800, 1e-3f);
+}
+
+// Disabled, it leaves the content to whoever moves it; enabled again it scrolls.
+TEST(ScrollRect, ADisabledScrollRectLeavesTheContentAlone) {
+  Scrolled t;
+  t.scroll.SetEnabled(false);
+  t.content.anchoredPosition.y = 300; // moved by the screen
+  t.scroll.SetVerticalNormalizedPosition(0);
+  EXPECT_FLOAT_EQ(t.content.anchoredPosition.y, 300);
+  EXPECT_NEAR(t.scroll.verticalNormalizedPosition(), 1 - 300.0f / 800, 1e-5f) << "it still reads";
+  TweenHandle tween = Tween::To(
+      t.scroll.GetObject(), [&] { return t.scroll.verticalNormalizedPosition(); },
+      [&](float v) { t.scroll.SetVerticalNormalizedPosition(v); }, 0.0f, 0.2f);
+  t.scene.RunFor(0.1);
+  EXPECT_FLOAT_EQ(t.content.anchoredPosition.y, 300);
+  t.scroll.SetEnabled(true);
+  t.scene.RunFor(0.1);
+  EXPECT_NEAR(t.content.anchoredPosition.y, 800, 1e-3f);
 }
 
 } // namespace
