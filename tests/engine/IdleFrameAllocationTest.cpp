@@ -366,7 +366,7 @@ TEST(IdleFrameAllocation, AnUnchangedChatThreadLaysOutDrawsAndAllocatesNothing) 
   const float height = listRect.Height();
   ASSERT_GT(height, 50 * 30.0f);
 
-  ExpectIdleFramesDrawAndAllocateNothing(scene, renderer);
+  test::ExpectIdleFramesDrawAndAllocateNothing(scene, renderer);
   EXPECT_FLOAT_EQ(listRect.Height(), height);
   EXPECT_FLOAT_EQ(scroll.verticalNormalizedPosition(), 0);
 }
