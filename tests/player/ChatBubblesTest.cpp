@@ -303,7 +303,9 @@ TEST_F(ChatBubblesTest, MediaShowsLockedOrUnlockedByKindAndPrice) {
     if (c.kind == Sound) list->SetupCollectionSoundEvent(url, "tok", c.price, false, 400);
     ChatSMSView& bubble = Last();
     // A free media's loader waits for the root's next step.
+    EXPECT_EQ(fk::GameManager::ExecuteOnMainThread.size(), c.price == 0 ? 1u : 0u) << what;
     EXPECT_FALSE(Shows(bubble.video)) << what;
+    EXPECT_FALSE(Shows(bubble.playButton)) << what;
     test::RunUntilIdle(scene);
     EXPECT_EQ(Shows(bubble.unlockMessage), c.locked) << what;
     if (c.locked) {
