@@ -23,6 +23,7 @@ namespace fk {
 
 class AbsGamePlayScreen;
 class BaseGameWrapper;
+class ChatSMSView;
 class GamePlayScreenState;
 
 // The conversation of the chat play screen: a vertical, scrolling list of bubbles, one per story line or media
@@ -34,8 +35,7 @@ public:
 
   engine::Ref<engine::ui::RectTransform> container;
   engine::Ref<engine::ui::ScrollRect> scrollRect;
-  engine::Ref<engine::Object> incomingSMSView, outcomingSMSView, narrativeSMSView, MMSView, MMSVideoView,
-      soundSMSView;
+  engine::Ref<engine::Object> incomingSMSView, outcomingSMSView, narrativeSMSView, MMSView, MMSVideoView, soundSMSView;
   engine::Ref<engine::ui::Image> imgPhoneBack;
   engine::Ref<engine::ui::Text> headerText;
   engine::Vec3 hiddenLoc{0, -2000, 0};
@@ -70,6 +70,22 @@ public:
   // Bubbles in the list, and those of them active.
   int BubbleCount() const;
   int ActiveBubbleCount() const;
+
+private:
+  using MediaSetter = void (ChatSMSView::*)(const std::string&, const std::string&, int, int);
+
+  // Keeps the newest bubbles active, room made for the one about to come.
+  void disableBubblesAboveLimit();
+  // A new bubble from the template, last in the container; null without a template or a container.
+  ChatSMSView* MakeBubble(const engine::Ref<engine::Object>& templ);
+  // An outgoing or narrative bubble.
+  float SetupLine(const engine::Ref<engine::Object>& templ, const char* logPrefix, const std::string& header,
+                  const std::string& text, bool overrideBackgroundBubble, bool fastPlayBackMode);
+  float SetupMedia(const engine::Ref<engine::Object>& templ, MediaSetter setter, const std::string& url,
+                   const std::string& token, int price, bool fastPlayBackMode, int chapterId);
+  void RecalcScrollbar();
+  void RecalcScrollbarSmooth();
+  void ForceScrollBarToRecalc();
 };
 
 } // namespace fk

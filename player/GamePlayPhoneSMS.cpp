@@ -68,18 +68,10 @@ void GamePlayPhoneSMS::OnCreated() {
   addButton("ThreeDots", {1, 0.5f}, {-70, 0}, "...", &GamePlayPhoneSMS::OnThreeDotsClickedEvent);
 
   engine::Object& viewport = popup::Place(scene, phone, "Thread", {0, 0}, {1, 1}, {-40, -300}, {0, -110});
-  auto& scroll = viewport.AddComponent<engine::ui::ScrollRect>();
-  engine::Object& content = popup::Place(scene, viewport, "Container", {0, 1}, {1, 1}, {0, 0});
-  RectTransform& contentRect = RectTransform::Of(content);
-  contentRect.pivot = {0.5f, 1};
-  auto& layout = content.AddComponent<engine::ui::VerticalLayoutGroup>();
-  layout.spacing = 24;
-  layout.padding = {20, 20, 20, 20};
+  engine::ui::VerticalLayoutGroup& layout = popup::AddScrollList(scene, viewport, 24, 20);
   layout.childControlWidth = false;
-  scroll.content = &contentRect;
-  scroll.viewport = &RectTransform::Of(viewport);
-  scrollRect = &scroll;
-  container = &contentRect;
+  scrollRect = viewport.GetComponent<engine::ui::ScrollRect>();
+  container = &RectTransform::Of(layout.GetObject());
   containerLayout = &layout;
   phone.SetActive(false);
 }

@@ -101,6 +101,10 @@ public:
   virtual void SwitchToNormalChapter() = 0;
   virtual void AdvanceToNextChapterImmediately(DataLoadedCallback onOk, std::optional<std::string> nextGameType) = 0;
   virtual void LoadAssetsForSequence(DataLoadedCallback onDataLoaded) = 0;
+  // Buys a chat media message; onComplete gets the unlocked file's URL, only for a reply without errors. A media
+  // whose unlock is under way is not asked for again.
+  virtual void UnlockFenkaCollectionsImage(const std::string& token, int cost, int chapterId,
+                                           std::function<void(const std::string& file)> onComplete) = 0;
 };
 
 } // namespace fk

@@ -96,7 +96,7 @@ public:
   void RespawnGamePlay();
   // The paid unlock of a media message of the chat; onComplete gets the unlocked file's URL.
   void UnlockFenkaCollectionsImage(const std::string& token, int cost, int chapterId,
-                                   std::function<void(const std::string& file)> onComplete);
+                                   std::function<void(const std::string& file)> onComplete) override;
   void UnlockCollectionsImage(int collectionId, std::function<void()> onComplete);
   // The play screen closes: no unlock under way may replay an answer into a later screen.
   void ForgetPendingUnlocks();

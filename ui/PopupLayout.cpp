@@ -5,7 +5,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 
 namespace fk::popup {
 
@@ -28,6 +30,20 @@ engine::Object& AddPanel(engine::Scene& scene, engine::Object& screen, engine::V
   engine::Object& panel = Place(scene, screen, "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, size);
   panel.AddComponent<engine::ui::Image>().sprite = "popup_background";
   return panel;
+}
+
+engine::ui::VerticalLayoutGroup& AddScrollList(engine::Scene& scene, engine::Object& viewport, float spacing,
+                                               float padding) {
+  auto& scroll = viewport.AddComponent<engine::ui::ScrollRect>();
+  engine::Object& content = Place(scene, viewport, "Container", {0, 1}, {1, 1}, {0, 0});
+  auto& contentRect = engine::ui::RectTransform::Of(content);
+  contentRect.pivot = {0.5f, 1};
+  auto& layout = content.AddComponent<engine::ui::VerticalLayoutGroup>();
+  layout.spacing = spacing;
+  layout.padding = {padding, padding, padding, padding};
+  scroll.content = &contentRect;
+  scroll.viewport = &engine::ui::RectTransform::Of(viewport);
+  return layout;
 }
 
 engine::ui::Text& AddLabel(engine::Object& object, int fontSize) {

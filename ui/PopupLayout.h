@@ -10,6 +10,7 @@ namespace engine::ui {
 class Button;
 class Image;
 class Text;
+class VerticalLayoutGroup;
 } // namespace engine::ui
 
 namespace fk::popup {
@@ -24,6 +25,10 @@ engine::Object& Fill(engine::Scene& scene, engine::Object& parent, const char* n
 engine::Object& AddPanel(engine::Scene& scene, engine::Object& screen, engine::Vec2 size);
 // A centred text that lets clicks through.
 engine::ui::Text& AddLabel(engine::Object& object, int fontSize);
+// A scroll view on `viewport` over its content "Container" (top-anchored, as wide as the viewport) that stacks its
+// children top to bottom and grows with them; the content's layout.
+engine::ui::VerticalLayoutGroup& AddScrollList(engine::Scene& scene, engine::Object& viewport, float spacing,
+                                               float padding);
 // A button with its caption as its only child, calling `onClick`.
 engine::ui::Button& AddCaptionButton(engine::Scene& scene, engine::Object& parent, const char* name,
                                      const char* caption, engine::Vec2 position, std::function<void()> onClick);
