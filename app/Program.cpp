@@ -26,6 +26,7 @@
 #include "engine/http/HttpClient.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
+#include "player/ChatPlayScreen.h"
 #include "player/GamePlayCanvas.h"
 #include "player/GamePlayScreen.h"
 #include "ui/BackStackManager.h"
@@ -49,6 +50,7 @@ constexpr const char* kUsage =
     "  --at T:ACTION    an input at game time T seconds (repeatable): \"back\" (the back key)\n"
     "                   or \"click:/Scene/Path\" (a tap on that object, through the hit-test)\n"
     "  --chapter ID     once signed in, load story ID's current chapter and play it\n"
+    "  --match ID       the same for match ID's conversation (its previous chapter replayed first)\n"
     "  --answers LIST   the answers to give, comma-separated: an answer's number on screen (from 1),\n"
     "                   or the text to type at a name input\n"
     "  --answers-file F the same, one per line\n"
@@ -84,6 +86,7 @@ struct Options {
   std::string server;
   std::vector<ScriptedInput> inputs;
   std::optional<int> chapter;
+  std::string storyOption; // how the story opens: "" a plain story, "MATCH" a match conversation
   std::vector<std::string> answers;
   std::vector<Screenshot> screenshots;
   std::string screenshotsDir;
@@ -163,10 +166,11 @@ int ParseOptions(int argc, char** argv, Options& options) {
     } else if (flag == "--server") {
       options.server = value;
       ok = value.starts_with("http://") || value.starts_with("https://");
-    } else if (flag == "--chapter") {
+    } else if (flag == "--chapter" || flag == "--match") {
       int id = 0;
       ok = ParseNumber(value, id) && id > 0;
       options.chapter = id;
+      options.storyOption = flag == "--match" ? "MATCH" : "";
     } else if (flag == "--answers") {
       AddAnswers(value, ',', options.answers);
     } else if (flag == "--answers-file") {
@@ -249,8 +253,11 @@ OnTop CurrentlyOnTop() {
         if (modal) top.modal = modal->GetObject().Name();
     }
   if (MessageBoxScreen* box = MessageBoxScreen::Instance()) top.messageBox = box->PopupState();
-  if (GamePlayCanvas* host = GamePlayCanvas::Instance(); host && top.screen == host->GetObject().Name())
-    if (GamePlayScreen* play = host->gamePlayScreen.Get()) top.step = play->stepsShown;
+  if (GamePlayCanvas* host = GamePlayCanvas::Instance(); host && top.screen == host->GetObject().Name()) {
+    const PlayScreenBase* play = host->sms_mode ? static_cast<const PlayScreenBase*>(host->chatPlayScreen.Get())
+                                                : static_cast<const PlayScreenBase*>(host->gamePlayScreen.Get());
+    if (play) top.step = play->stepsShown;
+  }
   return top;
 }
 
@@ -332,7 +339,9 @@ int RunProgram(int argc, char** argv) {
 
   engine::Log::Info("fenkaria: data folder " + app.DataDir().string() + ", server " + Config::GetString("apiUrlBase"));
   ComposeStartScene(scene);
-  scene.CreateObject("StoryDriver").AddComponent<StoryDriver>().Configure({options.chapter, options.answers});
+  scene.CreateObject("StoryDriver")
+      .AddComponent<StoryDriver>()
+      .Configure({options.chapter, options.storyOption, options.answers});
   if (!options.screenshots.empty())
     scene.AddFrameHook(engine::FramePhase::EndOfFrame, [&] { TakeScreenshots(scene, options.screenshots); });
   std::optional<ScreenChangeShots> changeShots;

@@ -12,6 +12,8 @@
 #include "engine/ui/Text.h"
 #include "player/ChapterTitleCanvas.h"
 #include "player/ChapterTitleScreen.h"
+#include "player/ChatPlayPhoneSMS.h"
+#include "player/ChatPlayScreen.h"
 #include "player/GamePlayCanvas.h"
 #include "player/GamePlayScreen.h"
 #include "player/RushModePanel.h"
@@ -54,51 +56,35 @@ void StoryDriver::Update() {
     if (!root || !root->gameData || !root->gameData->IsAuthTokenOK()) return;
     if (!BackStackManager::HasInstance() || !ChapterTitleCanvas::Instance()) return;
     started_ = true;
-    Say("starting story " + std::to_string(*script_.storyId));
+    Say((script_.option == "MATCH" ? "starting match " : "starting story ") + std::to_string(*script_.storyId));
     BackStackManager::Instance().PushScene(ChapterTitleCanvas::Instance(), true,
-                                           {std::to_string(*script_.storyId), "", "", "", ""});
+                                           {std::to_string(*script_.storyId), "", "", "", script_.option});
     return;
   }
   WatchTitleScreen();
   WatchModal();
   GamePlayCanvas* host = GamePlayCanvas::Instance();
   // From the start: the play screen takes its first step while it opens.
-  if (host)
+  if (host) {
     if (GamePlayScreen* screen = host->gamePlayScreen.Get()) Watch(*screen);
+    if (ChatPlayScreen* chat = host->chatPlayScreen.Get()) Watch(*chat);
+  }
   BackStackManager& navigation = BackStackManager::Instance();
   if (navigation.PeekScene() == ChapterTitleCanvas::Instance()) {
     // A chapter (re)starting on its title screen: the play host it opens is looked at anew.
     playScreenSeen_ = false;
-    chat_ = false;
-  }
-  if (chat_) {
-    if (chatReady_) {
-      chatReady_ = false;
-      PlayChat();
-    }
-    return;
   }
   if (!host || navigation.PeekScene() != host) return;
-  if (host->sms_mode) {
-    if (playScreenSeen_) return;
-    playScreenSeen_ = true;
-    Say("ready, mode \"" + GameDataWrapper::Instance().GetGameMode() + "\"");
-    // No chat screen yet: the chapter is played on the engine, as the chat screen would play it.
-    Say("a chat chapter: played on the story engine until the chat screen is built");
-    chat_ = true;
-    GameDataWrapper::Instance().setGamePlayScreen(engine::Ref<AbsGamePlayScreen>(this, GetLifeToken()));
-    ShowChat(GameDataWrapper::Instance().GetInitialGamePlayScreenState());
-    return;
+  PlayScreenBase* screen = host->sms_mode ? static_cast<PlayScreenBase*>(host->chatPlayScreen.Get())
+                                          : static_cast<PlayScreenBase*>(host->gamePlayScreen.Get());
+  if (!screen) return;
+  // Once the step's bubbles are up, what the stage shows under them.
+  if (screen->stepsShown != stageLineStep_) {
+    stageLineStep_ = screen->stepsShown;
+    if (const auto* stage = dynamic_cast<const GameSceneView*>(host->gameSceneView.Get()))
+      engine::Log::Info("stage: " + DescribeStage(*stage));
   }
-  if (GamePlayScreen* screen = host->gamePlayScreen.Get()) {
-    // Once the step's bubbles are up, what the stage shows under them.
-    if (screen->stepsShown != stageLineStep_) {
-      stageLineStep_ = screen->stepsShown;
-      if (const auto* stage = dynamic_cast<const GameSceneView*>(host->gameSceneView.Get()))
-        engine::Log::Info("stage: " + DescribeStage(*stage));
-    }
-    Act(*screen);
-  }
+  Act(*screen);
 }
 
 void StoryDriver::WatchTitleScreen() {
@@ -137,9 +123,10 @@ void StoryDriver::WatchModal() {
   acted_ = false;
 }
 
-void StoryDriver::Watch(GamePlayScreen& screen) {
-  if (screen_.Get() == &screen) return;
-  screen_ = &screen;
+void StoryDriver::Watch(PlayScreenBase& screen) {
+  for (const engine::Ref<PlayScreenBase>& seen : screens_)
+    if (seen.Get() == &screen) return;
+  screens_.emplace_back(&screen);
   screen.StepTaken.Add(*this, [this](const GamePlayScreenState& step) {
     if (stopped_) return;
     if (!playScreenSeen_) {
@@ -184,11 +171,13 @@ bool StoryDriver::NextChapterFollows(const SaveGameStateResponse::Payload& paylo
   return true;
 }
 
-void StoryDriver::Act(GamePlayScreen& screen) {
+void StoryDriver::Act(PlayScreenBase& screen) {
   if (acted_ || !screen.GetObject().ActiveInHierarchy()) return;
   const std::string* token = NextToken();
   const bool modalOpen = !modal_.empty();
-  if (!modalOpen && (!screen.nextEnabled || screen.isTextTyping)) return;
+  auto* novel = dynamic_cast<GamePlayScreen*>(&screen);
+  auto* chat = dynamic_cast<ChatPlayScreen*>(&screen);
+  if (!modalOpen && (!screen.nextEnabled || (novel && novel->isTextTyping))) return;
   if (token && *token == "back") {
     ++nextAnswer_;
     acted_ = true;
@@ -227,6 +216,32 @@ void StoryDriver::Act(GamePlayScreen& screen) {
     engine::Input::For(GetScene()).ClickObject(*slot);
     return;
   }
+  // A purchase under way: the step goes on once the media is unlocked.
+  if (buying_ && buying_->ActiveInHierarchy()) return;
+  if (buying_) {
+    buying_.Reset();
+    Say("the media was unlocked");
+  }
+  if (chat && token && *token == "buy") {
+    engine::Object* lock = chat->chatPlayPhoneSMS ? chat->chatPlayPhoneSMS->NewestLock() : nullptr;
+    if (!lock) return Stop("no locked media to buy");
+    if (!Reachable(*lock)) return;
+    ++nextAnswer_;
+    buying_ = lock;
+    Say("buys the newest locked media");
+    engine::Input::For(GetScene()).ClickObject(*lock);
+    return;
+  }
+  // The player's line waits in the fake input: tapping it sends it.
+  if (chat && chat->IsFakeInputShown()) {
+    engine::Object* fake = chat->fakeInputPanel.Get();
+    if (!fake || !Reachable(*fake)) return;
+    acted_ = true;
+    engine::Input::For(GetScene()).ClickObject(*fake);
+    return;
+  }
+  // A line of the conversation goes on by itself after its reading time; the player waits for it.
+  if (chat && chat->AdvancesByItself()) return;
   if (!screen.clicksAnywhereEnabled) return;
   engine::Object* area = screen.GetObject().Find("TapArea");
   if (!area || !Reachable(*area)) return;
@@ -241,82 +256,6 @@ bool StoryDriver::Reachable(engine::Object& object) {
        o = o->Parent())
     if (o == &object) return true;
   return false;
-}
-
-// ---- a chat chapter, on the engine ----
-
-void StoryDriver::ShowChat(const GamePlayScreenState& step) {
-  if (stopped_) return;
-  step.CopyTo(chatStep_);
-  Say("step " + DescribeStep(GameDataWrapper::Instance().GetGameWrapperState(), chatStep_));
-  GameDataWrapper::Instance().LoadAssetsForSequence(engine::BindToOwner(*this, [this] { chatReady_ = true; }));
-}
-
-void StoryDriver::PlayChat() {
-  GameDataWrapper& story = GameDataWrapper::Instance();
-  auto next = engine::BindToOwner(*this, [this](const GamePlayScreenState& step) { ShowChat(step); });
-  if (chatStep_.sceneHasRushModeChoice)
-    return Stop("a rush offer for " + std::to_string(chatStep_.rushModePrice) + ": left");
-  if (chatStep_.endOfChapter_Completed) {
-    story.SaveCurrentStateOnServer(true,
-                                   engine::BindToOwner(*this, [this](const SaveGameStateResponse::Payload& payload,
-                                                                     const std::string&) { OnChatEndSaved(payload); }),
-                                   nullptr);
-    return;
-  }
-  const bool needsAnswer = !chatStep_.fastPlayBackMode && (chatStep_.sceneHasAnswers || chatStep_.sceneHasInputPanel);
-  if (!needsAnswer) {
-    const AppData::Product* product = nullptr;
-    if (story.CanSendSingleAnswer(product) != 1) return Stop("the step cannot be answered");
-    const int value =
-        chatStep_.answerTextsValue && chatStep_.answerTextsValue->size() == 1 ? chatStep_.answerTextsValue->front() : 1;
-    return story.SendAnswer(value, next);
-  }
-  const std::string* token = NextToken();
-  if (!token) return Stop("no more scripted answers");
-  const std::string answer = *token;
-  ++nextAnswer_;
-  if (chatStep_.sceneHasInputPanel) {
-    Say("types \"" + answer + "\"");
-    return story.SendInputString(answer, next);
-  }
-  const std::optional<int> n = AnswerNumber(answer);
-  if (!n) return Stop("not an answer: " + answer);
-  Say("answers " + std::to_string(*n));
-  OnAnswerButton(*n - 1, false, false);
-}
-
-void StoryDriver::OnAnswerButton(int n, bool, bool ignorePurchaseProduct) {
-  if (!chat_) return;
-  GameDataWrapper& story = GameDataWrapper::Instance();
-  const auto& values = chatStep_.answerTextsValue;
-  if (!values || n < 0 || static_cast<std::size_t>(n) >= values->size()) return Stop("no such answer");
-  const int value = (*values)[static_cast<std::size_t>(n)];
-  if (!ignorePurchaseProduct) {
-    const AppData::Product* product = nullptr;
-    switch (story.CanSendAnswer(n, value, product)) {
-    case 0:
-      return Say("the answer is being unlocked");
-    case 2:
-      return Stop("not enough hard currency for that answer");
-    default:
-      break;
-    }
-  } else {
-    Say("the answer was unlocked");
-  }
-  story.SendAnswer(value, engine::BindToOwner(*this, [this](const GamePlayScreenState& step) { ShowChat(step); }));
-}
-
-void StoryDriver::OnChatEndSaved(const SaveGameStateResponse::Payload& payload) {
-  if (!NextChapterFollows(payload)) return;
-  GameDataWrapper::Instance().AdvanceToNextChapterImmediately(
-      engine::BindToOwner(*this,
-                          [this] {
-                            Say("next chapter in place, mode \"" + GameDataWrapper::Instance().GetGameMode() + "\"");
-                            ShowChat(GameDataWrapper::Instance().GetInitialGamePlayScreenState());
-                          }),
-      payload.next_chapter_type);
 }
 
 } // namespace fk

@@ -319,4 +319,15 @@ int ChatPlayPhoneSMS::ActiveBubbleCount() const {
   return active;
 }
 
+engine::Object* ChatPlayPhoneSMS::NewestLock() const {
+  if (!container) return nullptr;
+  const engine::Object& object = container->GetObject();
+  for (std::size_t i = object.ChildCount(); i-- > 0;) {
+    const ChatSMSView* view = object.Child(i)->GetComponent<ChatSMSView>();
+    if (view && !view->isImageUnlocked && view->unlockMessage && view->unlockMessage->ActiveSelf())
+      return view->unlockMessage.Get();
+  }
+  return nullptr;
+}
+
 } // namespace fk

@@ -67,6 +67,8 @@ public:
   // Every bubble destroyed.
   void ClearMessagesContainer();
 
+  // The price lock of the newest media bubble still locked, or null.
+  engine::Object* NewestLock() const;
   // Bubbles in the list, and those of them active.
   int BubbleCount() const;
   int ActiveBubbleCount() const;

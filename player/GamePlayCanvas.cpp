@@ -33,7 +33,7 @@ void GamePlayCanvas::OnCreated() {
   if (GamePlayDressUp* dress = play.dressUp.Get())
     if (engine::world::SpriteRenderer* avatar = dress->avatarImageHolderOnScene.Get())
       avatar->GetObject().SetParent(&gameSceneView->GetObject());
-  chatPlayScreen = &popup::Fill(scene, root, "ChatPlayScreen").AddComponent<ChatPlayScreen>();
+  chatPlayScreen = &ChatPlayScreen::Create(scene, root);
   if (engine::Object* background = scene.Find("/AppBackgroundCanvas")) backgroundCanvas = background;
 }
 
@@ -94,8 +94,8 @@ void GamePlayCanvas::OnScreenClose() {
   if (backgroundCanvas) backgroundCanvas->SetActive(true);
 }
 
-void GamePlayCanvas::SetTopBarNpcNameAndThumb(const std::string&, const std::string&) {
-  // The chat screen's top bar comes with the chat screen.
+void GamePlayCanvas::SetTopBarNpcNameAndThumb(const std::string& name, const std::string& thumbUrl) {
+  if (chatPlayScreen) chatPlayScreen->SetTopBarNpcNameAndThumb(name, thumbUrl);
 }
 
 } // namespace fk

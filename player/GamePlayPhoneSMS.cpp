@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "player/GamePlayScreen.h"
+#include "player/PlayScreenParts.h"
 #include "player/SMSView.h"
 #include "player/TapAnimation.h"
 #include "social/HomePageCanvas.h"
@@ -200,12 +201,7 @@ void GamePlayPhoneSMS::RecalcLayout() {
 
 void GamePlayPhoneSMS::OnBackArrowClickEvent() {
   AudioManager::Instance().PlayButtonClickedSound();
-  BackStackManager& navigation = BackStackManager::Instance();
-  CustomCanvasSceneObject* under = navigation.PeekScene_1();
-  if (under && under == HomePageCanvas::Instance() && MessageScreen::Instance())
-    navigation.ReplaceScene(MessageScreen::Instance(), 1, {});
-  else
-    navigation.PopScene();
+  playscreen::BackToMessagesOrPop();
 }
 
 void GamePlayPhoneSMS::OnThreeDotsClickedEvent() {

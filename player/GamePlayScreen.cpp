@@ -93,10 +93,7 @@ void GamePlayScreen::OnCreated() {
   Object& root = GetObject();
   screenshotArea = &RectTransform::Of(root);
 
-  // Taps anywhere: the lowest layer of the screen, so that buttons above take their own clicks.
-  Object& tapArea = popup::Fill(scene, root, "TapArea");
-  tapArea.AddComponent<engine::ui::Image>().color = {0, 0, 0, 0};
-  tapArea.AddComponent<engine::ui::Button>().onClick.Add(*this, [this] { OnTapAnywhere(); });
+  BuildTapArea(scene, root);
   // The phone stands in front of the stage and behind the panels: narration, thoughts, answers and the input of a
   // message plan show over it.
   phoneSMS = &GamePlayPhoneSMS::Create(scene, root);
@@ -123,24 +120,8 @@ void GamePlayScreen::OnCreated() {
   answersPanel = &answers;
   answersGroup = &answers.AddComponent<CanvasGroup>();
   thoughtCircles = &AddPanel(scene, answers, "ThoughtCircles", {0, 1}, {0, 1}, {60, 60}, {40, 0}, {1, 1, 1, 0.8f});
-  for (int i = 0; i < kAnswerSlots; ++i) {
-    const std::string name = "Answer" + std::to_string(i);
-    Object& slot = popup::Place(scene, answers, name.c_str(), {0.5f, 1}, {0.5f, 1}, {940, 130},
-                                {0, -80.0f - 150.0f * static_cast<float>(i)});
-    slot.AddComponent<engine::ui::Image>().color = Config::GetColor("gamePlay-answer-background");
-    slot.AddComponent<engine::ui::Button>().onClick.Add(*this, [this, i] {
-      AudioManager::Instance().PlayButtonClickedSound();
-      OnAnswerButton(i);
-    });
-    AnswerSlot& s = answerSlots[static_cast<std::size_t>(i)];
-    s.object = &slot;
-    s.text =
-        &AddText(scene, slot, "Text", 40, {0, 0}, {1, 1}, {-200, -20}, {-60, 0}, engine::ui::TextAnchor::MiddleCenter);
-    s.price = &AddText(scene, slot, "Price", 36, {1, 0.5f}, {1, 0.5f}, {100, 60}, {-125, 0},
-                       engine::ui::TextAnchor::MiddleRight);
-    s.star = &AddPanel(scene, slot, "Star", {1, 0.5f}, {1, 0.5f}, {50, 50}, {-40, 0}, {1, 0.8f, 0.2f, 1});
-    s.pulse = &slot.AddComponent<ScaleAnimation>();
-  }
+  for (int i = 0; i < kAnswerSlots; ++i)
+    BuildAnswerSlot(scene, answers, i, {0.5f, 1}, {940, 130}, {0, -80.0f - 150.0f * static_cast<float>(i)});
   answers.SetActive(false);
 
   BuildInputBox(scene, root);
@@ -289,18 +270,11 @@ void GamePlayScreen::ShowElements() {
     clicksAnywhereEnabled = false;
   ApplyNewView();
   if (!stage) return;
+  ZoomOnSpeaker();
   if (currState.sceneHasNPC) {
-    if (currState.npcZoom) stage->SetZoomInCharacter(currState.npcName);
-    if (!currState.npcName.empty() && !currState.isCallMode && !currState.isSMSMode && !isRoomGamePlay)
-      Invoke("CameraZoomIn", 1.0, [this] {
-        if (AbsGameSceneView* s = gameSceneView.Get()) s->CameraZoomIn();
-      });
     const bool voice = !currState.npcName.empty() && (currState.npcFace == "hide" || currState.npcFace == "voice");
     SetActive(npcVoiceMarker, voice);
     SetActive(npcSpeechPointer, !voice);
-    stage->SetFace(currState.npcFace);
-  } else {
-    stage->CameraZoomOut();
   }
 }
 
@@ -428,22 +402,7 @@ void GamePlayScreen::ShowAnswers() {
       SetActive(slot.object, false);
       continue;
     }
-    const int price =
-        currState.answerTextsPrices && i < currState.answerTextsPrices->size() ? (*currState.answerTextsPrices)[i] : 0;
-    SetActive(slot.object, true);
-    if (slot.text) {
-      slot.text->text = (*currState.answerTexts)[i];
-      slot.text->italic = currState.answersOptionThoughts;
-    }
-    if (slot.price) slot.price->text = price >= 1 ? std::to_string(price) : std::string();
-    SetActive(slot.star, price > 0);
-    if (slot.pulse) {
-      if (price >= 1)
-        slot.pulse->StartAnimation();
-      else
-        slot.pulse->StopAnimation();
-    }
-    slot.bottomSpacing = price >= 1 ? 60.0f : 15.0f;
+    const int price = FillAnswerSlot(i, 60, 15);
     if (slot.object)
       if (engine::ui::Image* image = slot.object->GetComponent<engine::ui::Image>())
         image->color = Config::GetColor(price >= 1 ? "gamePlay-paidAnswer-background" : "gamePlay-answer-background");
@@ -458,17 +417,7 @@ void GamePlayScreen::ShowAnswers() {
 
 void GamePlayScreen::ShowInput() {
   if (!inputBox) return;
-  if (inputPlaceholder) inputPlaceholder->text = currState.sceneInputPanelPlaceholderText;
-  if (inputLabel) inputLabel->text = currState.sceneInputPanelLabelText;
-  std::string value = currState.sceneInputPanelDefaultText;
-  if (currState.inputPanelVarName == "username") {
-    if (GameManager* root = GameManager::Instance(); root && root->gameData) {
-      const std::string& remembered = root->gameData->DataPersistent.DefaultUserFirstname();
-      if (!remembered.empty()) value = remembered;
-    }
-  }
-  if (inputField) inputField->SetText(value);
-  inputBox->SetActive(true);
+  ShowInputBox();
   AbsGameSceneView* stage = gameSceneView.Get();
   if (!prevState.sceneHasInputPanel || (stage && stage->HasBackgroundTransition())) FadeIn(inputGroup);
 }

@@ -85,7 +85,7 @@ public:
   void GoWithAutoPlay(const std::string&) override {}
 
   // ---- the layout's handlers ----
-  void OnTapAnywhere();
+  void OnTapAnywhere() override;
   void OnTypeTextCompleted();
   void OnShareButtonClickEvent();
   void ScreenshotClickEvent();

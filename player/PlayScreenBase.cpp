@@ -19,7 +19,9 @@
 #include "engine/Log.h"
 #include "engine/Text.h"
 #include "engine/Tween.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -39,6 +41,7 @@
 #include "story/records/ProgressReplies.h"
 #include "ui/BackStackManager.h"
 #include "ui/PopupLayout.h"
+#include "ui/ScaleAnimation.h"
 
 namespace fk {
 
@@ -62,6 +65,31 @@ void PlayScreenBase::OnCreated() {
 }
 
 void PlayScreenBase::OnDestroy() { CancelInvoke(); }
+
+void PlayScreenBase::BuildTapArea(engine::Scene& scene, Object& root) {
+  Object& tapArea = popup::Fill(scene, root, "TapArea");
+  tapArea.AddComponent<engine::ui::Image>().color = {0, 0, 0, 0};
+  tapArea.AddComponent<engine::ui::Button>().onClick.Add(*this, [this] { OnTapAnywhere(); });
+}
+
+void PlayScreenBase::BuildAnswerSlot(engine::Scene& scene, Object& parent, int i, engine::Vec2 anchor,
+                                     engine::Vec2 size, engine::Vec2 position) {
+  const std::string name = "Answer" + std::to_string(i);
+  Object& slot = popup::Place(scene, parent, name.c_str(), anchor, anchor, size, position);
+  slot.AddComponent<engine::ui::Image>().color = Config::GetColor("gamePlay-answer-background");
+  slot.AddComponent<engine::ui::Button>().onClick.Add(*this, [this, i] {
+    AudioManager::Instance().PlayButtonClickedSound();
+    OnAnswerButton(i);
+  });
+  AnswerSlot& s = answerSlots[static_cast<std::size_t>(i)];
+  s.object = &slot;
+  s.text =
+      &AddText(scene, slot, "Text", 40, {0, 0}, {1, 1}, {-200, -20}, {-60, 0}, engine::ui::TextAnchor::MiddleCenter);
+  s.price = &AddText(scene, slot, "Price", 36, {1, 0.5f}, {1, 0.5f}, {100, 60}, {-125, 0},
+                     engine::ui::TextAnchor::MiddleRight);
+  s.star = &AddPanel(scene, slot, "Star", {1, 0.5f}, {1, 0.5f}, {50, 50}, {-40, 0}, {1, 0.8f, 0.2f, 1});
+  s.pulse = &slot.AddComponent<ScaleAnimation>();
+}
 
 void PlayScreenBase::BuildInputBox(engine::Scene& scene, Object& root) {
   Object& input = popup::Place(scene, root, "InputBox", {0.5f, 0.5f}, {0.5f, 0.5f}, {960, 520}, {0, 0});
@@ -311,6 +339,57 @@ void PlayScreenBase::PlayVibration() {
   }
 }
 
+int PlayScreenBase::FillAnswerSlot(std::size_t i, float paidSpacing, float freeSpacing) {
+  AnswerSlot& slot = answerSlots[i];
+  const int price =
+      currState.answerTextsPrices && i < currState.answerTextsPrices->size() ? (*currState.answerTextsPrices)[i] : 0;
+  SetActive(slot.object, true);
+  if (slot.text) {
+    slot.text->text = (*currState.answerTexts)[i];
+    slot.text->italic = currState.answersOptionThoughts;
+  }
+  if (slot.price) slot.price->text = price >= 1 ? std::to_string(price) : std::string();
+  SetActive(slot.star, price > 0);
+  if (slot.pulse) {
+    if (price > 0)
+      slot.pulse->StartAnimation();
+    else
+      slot.pulse->StopAnimation();
+  }
+  slot.bottomSpacing = price >= 1 ? paidSpacing : freeSpacing;
+  return price;
+}
+
+void PlayScreenBase::ShowInputBox() {
+  if (!inputBox) return;
+  if (inputPlaceholder) inputPlaceholder->text = currState.sceneInputPanelPlaceholderText;
+  if (inputLabel) inputLabel->text = currState.sceneInputPanelLabelText;
+  std::string value = currState.sceneInputPanelDefaultText;
+  if (currState.inputPanelVarName == "username") {
+    if (GameManager* root = GameManager::Instance(); root && root->gameData) {
+      const std::string& remembered = root->gameData->DataPersistent.DefaultUserFirstname();
+      if (!remembered.empty()) value = remembered;
+    }
+  }
+  if (inputField) inputField->SetText(value);
+  inputBox->SetActive(true);
+}
+
+void PlayScreenBase::ZoomOnSpeaker() {
+  AbsGameSceneView* stage = gameSceneView.Get();
+  if (!stage) return;
+  if (!currState.sceneHasNPC) {
+    stage->CameraZoomOut();
+    return;
+  }
+  if (currState.npcZoom) stage->SetZoomInCharacter(currState.npcName);
+  if (!currState.npcName.empty() && !currState.isCallMode && !currState.isSMSMode && !isRoomGamePlay)
+    Invoke("CameraZoomIn", 1.0, [this] {
+      if (AbsGameSceneView* s = gameSceneView.Get()) s->CameraZoomIn();
+    });
+  stage->SetFace(currState.npcFace);
+}
+
 void PlayScreenBase::ScheduleTapHint(float seconds) {
   CancelInvoke("EnableTapHelper");
   Invoke("EnableTapHelper", seconds, [this] { ShowTapHintNow(); });
@@ -345,6 +424,7 @@ void PlayScreenBase::MoveCurrentToPrevious() {
 }
 
 void PlayScreenBase::OnDataParsed(const GamePlayScreenState& state) {
+  endStepShownAgain = false;
   state.CopyTo(currState);
   SetupChapterData();
   if (wrapper) wrapper->EnableLoadingPanel(false);
@@ -354,6 +434,7 @@ void PlayScreenBase::OnEndSaved(const SaveGameStateResponse::Payload& payload) {
   EndSaved.Raise(payload);
   if (!payload.is_completed) {
     currState.endOfChapter_Completed = false;
+    endStepShownAgain = true;
     SetupChapterData();
     return;
   }
@@ -460,7 +541,8 @@ void PlayScreenBase::SendDelayed(int value) {
   nextEnabled = false;
   if (wrapper) wrapper->EnableLoadingPanel(true);
   _send2Param = value;
-  if (tapDelayOnUser > 0)
+  // A replay sends at once: it does not wait for the player.
+  if (tapDelayOnUser > 0 && !currState.fastPlayBackMode)
     Invoke("_Send2", tapDelayOnUser, [this] { Send2(); });
   else
     Send2();

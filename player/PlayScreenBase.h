@@ -11,6 +11,7 @@
 #include "engine/Event.h"
 #include "engine/Object.h"
 #include "engine/Ref.h"
+#include "engine/Vector.h"
 #include "story/AbsGamePlayScreen.h"
 #include "story/GamePlayScreenState.h"
 
@@ -102,6 +103,8 @@ public:
   void OnScreenPause() {}
 
   // ---- the layout's handlers both screens have ----
+  // A tap anywhere on the screen.
+  virtual void OnTapAnywhere() = 0;
   void OnInputDataOK();
   // The input field's filter: drops characters outside the BMP, private-use and unassigned ones, U+2702..U+27B0.
   void FilterEmoji(const std::string& text);
@@ -139,6 +142,11 @@ protected:
   void SendChosenAnswer(int value) override;
 
   // ---- the shared layout, built by each screen where it wants it ----
+  // Taps anywhere: the lowest layer of the screen, so that the controls above take their own clicks.
+  void BuildTapArea(engine::Scene& scene, engine::Object& root);
+  // Answer slot i under parent: its button, text, price, star and pulse.
+  void BuildAnswerSlot(engine::Scene& scene, engine::Object& parent, int i, engine::Vec2 anchor, engine::Vec2 size,
+                       engine::Vec2 position);
   // The typed input box, hidden, with its field, placeholder, label and OK button.
   void BuildInputBox(engine::Scene& scene, engine::Object& root);
   // The top: the tap area of the title panel, the panel, the dress-up button, the currency counter, the back and
@@ -161,8 +169,16 @@ protected:
   virtual void HideAllPanels();
 
   // ---- the step loop's shared parts ----
+  // Slot i shows answer i: its text (italic for thoughts), its price from 1 and the star and pulse of a paid one;
+  // the bottom spacing is paidSpacing for a price from 1, else freeSpacing. Returns the price (0 when absent).
+  int FillAnswerSlot(std::size_t i, float paidSpacing, float freeSpacing);
+  // The input box shown with the step's placeholder, label and text (the remembered first name for "username").
+  void ShowInputBox();
+  // A step with an incoming line: the stage's zoom on the speaker, the camera's 1 s later, the face; else the
+  // camera zooms out.
+  void ZoomOnSpeaker();
   void MoveCurrentToPrevious();
-  void OnDataParsed(const GamePlayScreenState& state);
+  virtual void OnDataParsed(const GamePlayScreenState& state);
   virtual void SetupChapterData() = 0;
   void OnEndSaved(const SaveGameStateResponse::Payload& payload);
   // The step's background and characters onto the stage; false when a corrupt picture restarts the chapter.
@@ -186,6 +202,10 @@ protected:
   bool CharactersPlaced() const;
   // A fault of the content the step goes on after, reported with the story position.
   void SoftError(const std::string& where, const std::string& message) const;
+
+  // The end save did not complete the chapter: its step is shown again and waits for the player's tap (one save
+  // per tap, never a loop of saves).
+  bool endStepShownAgain = false;
 
   // Each opening and each close starts a new one: an engine or download callback of an earlier one is
   // dropped, so that a reply landing after the screen closed stages nothing on the closed stage.

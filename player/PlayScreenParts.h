@@ -15,7 +15,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "social/HomePageCanvas.h"
+#include "social/MessageScreen.h"
 #include "story/GamePlayScreenState.h"
+#include "ui/BackStackManager.h"
 #include "ui/PopupLayout.h"
 
 namespace fk::playscreen {
@@ -58,6 +61,17 @@ inline engine::ui::Button& AddButton(engine::Scene& scene, engine::Object& paren
   auto& button = object.AddComponent<engine::ui::Button>();
   button.onClick.Add(std::move(onClick));
   return button;
+}
+
+// A conversation's back arrow: from a conversation opened on the home page, the messages tab takes its place;
+// otherwise the screen under it comes back.
+inline void BackToMessagesOrPop() {
+  BackStackManager& navigation = BackStackManager::Instance();
+  CustomCanvasSceneObject* under = navigation.PeekScene_1();
+  if (under && under == HomePageCanvas::Instance() && MessageScreen::Instance())
+    navigation.ReplaceScene(MessageScreen::Instance(), 1, {});
+  else
+    navigation.PopScene();
 }
 
 } // namespace fk::playscreen
