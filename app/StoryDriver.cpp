@@ -14,6 +14,7 @@
 #include "player/ChapterTitleScreen.h"
 #include "player/ChatPlayPhoneSMS.h"
 #include "player/ChatPlayScreen.h"
+#include "player/ChatSMSView.h"
 #include "player/GamePlayCanvas.h"
 #include "player/GamePlayScreen.h"
 #include "player/RushModePanel.h"
@@ -78,6 +79,7 @@ void StoryDriver::Update() {
   PlayScreenBase* screen = host->sms_mode ? static_cast<PlayScreenBase*>(host->chatPlayScreen.Get())
                                           : static_cast<PlayScreenBase*>(host->gamePlayScreen.Get());
   if (!screen) return;
+  if (host->sms_mode) WatchConversation(*host->chatPlayScreen.Get());
   // Once the step's bubbles are up, what the stage shows under them.
   if (screen->stepsShown != stageLineStep_) {
     stageLineStep_ = screen->stepsShown;
@@ -85,6 +87,42 @@ void StoryDriver::Update() {
       engine::Log::Info("stage: " + DescribeStage(*stage));
   }
   Act(*screen);
+}
+
+// Each new bubble of the conversation: its kind, its text (or that it is typing, or its media's lock) and the list's
+// active and total bubbles.
+void StoryDriver::WatchConversation(ChatPlayScreen& chat) {
+  ChatPlayPhoneSMS* list = chat.chatPlayPhoneSMS.Get();
+  if (!list || !list->container) return;
+  const engine::Object& content = list->container->GetObject();
+  const int total = static_cast<int>(content.ChildCount());
+  if (total < bubblesSeen_) {
+    Say("the conversation is cleared");
+    bubblesSeen_ = 0;
+  }
+  if (total == bubblesSeen_) return;
+  static const std::pair<const char*, const char*> kKinds[] = {
+      {"IncomingSMS", "incoming"}, {"OutgoingSMS", "outgoing"}, {"NarrativeSMS", "narrative"},
+      {"PictureSMS", "picture"},   {"VideoSMS", "video"},       {"SoundSMS", "sound"},
+  };
+  const int active = list->ActiveBubbleCount();
+  for (int i = bubblesSeen_; i < total; ++i) {
+    const engine::Object* bubble = content.Child(static_cast<std::size_t>(i));
+    std::string kind = bubble->Name();
+    for (const auto& [name, word] : kKinds)
+      if (kind == name) kind = word;
+    std::string line = "bubble " + kind;
+    if (const ChatSMSView* view = bubble->GetComponent<ChatSMSView>()) {
+      if (view->IsTyping())
+        line += " typing";
+      else if (const engine::ui::Text* label = view->Label(); label && !label->text.empty())
+        line += " \"" + label->text + "\"";
+      if (view->unlockMessage && view->unlockMessage->ActiveSelf())
+        line += " locked " + std::to_string(view->_collectionCost);
+    }
+    Say(line + " (" + std::to_string(active) + "/" + std::to_string(total) + " active)");
+  }
+  bubblesSeen_ = total;
 }
 
 void StoryDriver::WatchTitleScreen() {

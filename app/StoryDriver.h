@@ -11,6 +11,7 @@
 
 namespace fk {
 
+class ChatPlayScreen;
 class PlayScreenBase;
 namespace SaveGameStateResponse {
 struct Payload;
@@ -39,6 +40,7 @@ protected:
 private:
   void Watch(PlayScreenBase& screen);
   void WatchTitleScreen();
+  void WatchConversation(ChatPlayScreen& chat);
   void WatchModal();
   void Act(PlayScreenBase& screen);
   bool Reachable(engine::Object& object);
@@ -61,9 +63,9 @@ private:
   } titleSeen_; // what the title screen last said of the chapter
   std::string progressSeen_;
   bool playScreenSeen_ = false;
-  std::vector<engine::Ref<PlayScreenBase>> screens_;
-  engine::Ref<engine::Object>
-      buying_;            // the lock of the media being bought // the play screens whose events are followed
+  std::vector<engine::Ref<PlayScreenBase>> screens_; // the play screens whose events are followed
+  engine::Ref<engine::Object> buying_;                // the lock of the media being bought
+  int bubblesSeen_ = 0;   // the conversation's bubbles written into the transcript
   int stageLineStep_ = 0; // the play screen's steps shown when the last stage line was written
 };
 
