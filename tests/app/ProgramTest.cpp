@@ -305,6 +305,68 @@ TEST(Program, PlaysTheStageStoryPrintingAStageLinePerStep) {
   EXPECT_GE(pictures, stepLines);
 }
 
+// The chat sample through the chat screen: incoming lines typed, then their text; the player's line sent from the
+// fake input; the paid answer unlocked; a typed name; the priced picture bought with "buy"; the end save.
+TEST(Program, PlaysTheChatStoryThroughTheChatScreen) {
+  testserver::TestServer server(FK_TESTSERVER_CONTENT);
+  server.Start();
+  test::TempDir dir;
+  ProgramRun run = Fenkaria("--fast --seconds 30 --data-dir " + dir.Path().string() + " --server " + server.BaseUrl() +
+                            " --chapter 18 --answers 2,Nico,buy");
+  EXPECT_EQ(run.status, 0) << run.output;
+  std::size_t at = 0;
+  for (const char* line : {
+           "story: ready, mode \"chat\"\n",
+           "story: bubble incoming typing (1/1 active)\n",
+           "NPC-SMS[Jonah].text=Are you still awake?\n",
+           "story: bubble narrative \"A bottle on wet sand, a letter rolled up inside.\" (4/4 active)\n",
+           "story: bubble outgoing \"Where did you find it?\" (5/5 active)\n",
+           "story: answers 2\n",
+           "story: the answer was unlocked\n",
+           "story: bubble outgoing \"Read it to me first (10)\" (7/7 active)\n",
+           "story: types \"Nico\"\n",
+           "story: bubble picture locked 8 (9/9 active)\n",
+           "story: buys the newest locked media\n",
+           "story: the media was unlocked\n",
+           "story: bubble video (11/11 active)\n",
+           "story: bubble sound (13/13 active)\n",
+           "story: end saved: completed yes, next chapter no\n",
+           "story: the end\n",
+       }) {
+    const std::size_t found = run.output.find(line, at);
+    ASSERT_NE(found, std::string::npos) << line << "\n" << run.output;
+    at = found + 1;
+  }
+  const std::string api = "/fenkaria/native/";
+  EXPECT_EQ(server.RequestsTo(api + "games/18/chapters/180/unlock/choice").size(), 1u);
+  EXPECT_EQ(server.RequestsTo(api + "games/18/chapters/180/unlock/media").size(), 1u);
+  EXPECT_TRUE(server.RequestsTo(api + "logs/track/critical").empty()) << run.output;
+}
+
+// A match: its previous chapter replayed at once from the history, then the live chapter through the chat screen.
+TEST(Program, PlaysAMatchWithItsHistoryReplayedFirst) {
+  testserver::TestServer server(FK_TESTSERVER_CONTENT);
+  server.Start();
+  test::TempDir dir;
+  ProgramRun run = Fenkaria("--fast --seconds 20 --data-dir " + dir.Path().string() + " --server " + server.BaseUrl() +
+                            " --match 20 --answers 1");
+  EXPECT_EQ(run.status, 0) << run.output;
+  std::size_t at = 0;
+  for (const char* line : {
+           "story: starting match 20\n",
+           "story: step 1/2/1 me \"I am more of a mountain person.\" [fast]\n",
+           "story: step 1/1/0 npc Ines \"Good morning, mountain person!\"\n",
+           "story: answers 1\n",
+           "story: end saved: completed yes, next chapter no\n",
+       }) {
+    const std::size_t found = run.output.find(line, at);
+    ASSERT_NE(found, std::string::npos) << line << "\n" << run.output;
+    at = found + 1;
+  }
+  const std::string api = "/fenkaria/native/";
+  EXPECT_EQ(server.RequestsTo(api + "games/matches/20/chapters/202/history").size(), 1u);
+}
+
 // The second sample story's paid answer is more than the player has: the offer opens, the back key closes it with
 // nothing bought or sent, and the free answer plays on to the end.
 TEST(Program, AShortBalanceOpensTheOfferAndTheBackKeyClosesIt) {
