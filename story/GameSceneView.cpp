@@ -181,10 +181,6 @@ engine::world::ImageEffects::ColorCurves GameSceneView::ColorCurvesBlood() {
   return c;
 }
 
-void GameSceneView::Awake() {
-  for (engine::Vec3& at : drunkCharacterLocation) at = {};
-}
-
 void GameSceneView::Update() { CheckScreenSize(); }
 
 void GameSceneView::OnDestroy() {

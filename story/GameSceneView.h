@@ -165,7 +165,6 @@ public:
   static engine::world::ImageEffects::ColorCurves ColorCurvesBlood();
 
 protected:
-  void Awake() override;
   void Update() override;
   void OnDestroy() override;
 
