@@ -6,10 +6,12 @@
 #include "core/Config.h"
 #include "engine/Log.h"
 #include "engine/Tween.h"
+#include "engine/media/VideoPlayer.h"
 #include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
@@ -106,9 +108,13 @@ engine::Object& BuildTemplate(engine::Scene& scene, engine::Object& parent, cons
   }
   if (kind == Kind::Video) {
     engine::Object& video = popup::Place(scene, bubble, "Video", {0, 1}, {1, 1}, {0, 400});
-    AddImage(video, "chat/video-placeholder", {0, 0, 0, 1}, true);
+    auto& frames = video.AddComponent<engine::ui::RawImage>();
+    frames.color = {1, 1, 1, 1};
+    video.AddComponent<engine::ui::AspectRatioFitter>().aspectMode =
+        engine::ui::AspectRatioFitter::AspectMode::WidthControlsHeight;
     video.AddComponent<engine::ui::Button>();
-    view.video = &video;
+    view.video = &video.AddComponent<engine::media::VideoPlayer>();
+    view.rawImage = &frames;
     video.SetActive(false); // shown once the video is unlocked
   }
   if (kind == Kind::Sound) {

@@ -11,12 +11,15 @@
 #include "engine/BindToOwner.h"
 #include "engine/Log.h"
 #include "engine/RefRemap.h"
+#include "engine/gfx/RenderTexture.h"
 #include "engine/gfx/Sprite.h"
+#include "engine/media/VideoPlayer.h"
 #include "engine/render/TextMeasure.h"
 #include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayoutGroup.h"
@@ -32,8 +35,8 @@ void SetActive(const engine::Ref<engine::Object>& object, bool active) {
 }
 
 // The bubble's controls, bound on every copy: listeners do not come with a copy.
-void Bind(const engine::Ref<engine::Object>& object, ChatSMSView& view, void (ChatSMSView::*handler)()) {
-  engine::Object* o = object.Get();
+void Bind(const engine::Ref<engine::Object>& control, ChatSMSView& view, void (ChatSMSView::*handler)()) {
+  engine::Object* o = control.Get();
   auto* button = o ? o->GetComponent<engine::ui::Button>() : nullptr;
   if (button) button->onClick.Add(view, [&view, handler] { (view.*handler)(); });
 }
@@ -48,13 +51,14 @@ std::unique_ptr<engine::Component> ChatSMSView::Clone() const {
   copy->cachedIcon_.reset();
   copy->typing_ = false;
   copy->sliding_ = false;
+  copy->renderTexture.reset(); // each video bubble draws into its own
   return copy;
 }
 
 void ChatSMSView::RemapRefs(const engine::RefRemap& remap) {
   auto into = [&remap](auto&... refs) { ((refs = remap(refs)), ...); };
-  into(text, text2, headerText, imgIcon, npcFacePanel, imgBG, jumpingDotsPanel, video, unlockMessage, txtUnlock,
-       playPanel, playButton, tmpContainer);
+  into(text, text2, headerText, imgIcon, npcFacePanel, imgBG, jumpingDotsPanel, video, rawImage, unlockMessage,
+       txtUnlock, playPanel, playButton, tmpContainer);
   for (auto& dot : dots) dot = remap(dot);
 }
 
@@ -63,7 +67,14 @@ void ChatSMSView::Awake() {
   SetActive(jumpingDotsPanel, false);
   Bind(unlockMessage, *this, &ChatSMSView::OnImageClicked);
   Bind(playButton, *this, &ChatSMSView::OnPlayIconClicked);
-  Bind(video, *this, &ChatSMSView::OnClick);
+  Bind(VideoObject(), *this, &ChatSMSView::OnClick);
+  if (engine::media::VideoPlayer* player = video.Get())
+    player->prepared.Add(*this, [this](engine::media::VideoPlayer& prepared) { OnVideoPrepared(prepared); });
+}
+
+engine::Ref<engine::Object> ChatSMSView::VideoObject() const {
+  engine::media::VideoPlayer* player = video.Get();
+  return player ? engine::Ref<engine::Object>(&player->GetObject()) : engine::Ref<engine::Object>();
 }
 
 void ChatSMSView::OnDestroy() {
@@ -229,7 +240,7 @@ void ChatSMSView::SetCollectionImage(const std::string& url, const std::string& 
 void ChatSMSView::SetCollectionVideo(const std::string& url, const std::string& token, int price, int chapterId) {
   mediaTypeVideo = true;
   StoreMedia(url, token, price, chapterId);
-  LockOrUnlock(video, price);
+  LockOrUnlock(VideoObject(), price);
 }
 
 void ChatSMSView::SetCollectionSound(const std::string& url, const std::string& token, int price, int chapterId) {
@@ -283,11 +294,32 @@ void ChatSMSView::_SetImageUrl(const std::string& url) {
                                               }));
 }
 
-void ChatSMSView::_SetVideoUrl(const std::string& url, bool) {
-  // The engine has no video player yet: the bubble shows its placeholder where the video will play.
+void ChatSMSView::_SetVideoUrl(const std::string& url, bool autoPlay) {
+  engine::media::VideoPlayer* player = video.Get();
+  if (!player) return;
   urlToActivate = url;
-  SetActive(video, true);
+  player->GetObject().SetActive(true);
   if (engine::ui::Image* icon = imgIcon.Get()) icon->GetObject().SetActive(false);
+  // A 1 x 1 target until the video's size is known.
+  if (!renderTexture) renderTexture = std::make_shared<engine::gfx::RenderTexture>(1, 1);
+  player->targetTexture = renderTexture;
+  // Streamed by the player, not through the download cache.
+  player->url = url;
+  player->Prepare();
+  if (engine::ui::RawImage* image = rawImage.Get()) image->texture = renderTexture->GetTexture();
+  if (autoPlay) player->Play();
+}
+
+void ChatSMSView::OnVideoPrepared(engine::media::VideoPlayer& player) {
+  if (player.Width() <= 0 || player.Height() <= 0) return;
+  renderTexture = std::make_shared<engine::gfx::RenderTexture>(player.Width(), player.Height());
+  player.targetTexture = renderTexture;
+  if (engine::ui::RawImage* image = rawImage.Get()) image->texture = renderTexture->GetTexture();
+  if (auto* fitter = player.GetObject().GetComponent<engine::ui::AspectRatioFitter>()) {
+    fitter->SetAspectRatio(static_cast<float>(player.Width()) / static_cast<float>(player.Height()));
+    fitter->Apply();
+  }
+  player.Play();
 }
 
 void ChatSMSView::_SetSoundUrl(const std::string& url) {
@@ -304,6 +336,13 @@ void ChatSMSView::OnPlayIconClicked() {
                                               }));
 }
 
-void ChatSMSView::OnClick() {}
+void ChatSMSView::OnClick() {
+  engine::media::VideoPlayer* player = video.Get();
+  if (!player) return;
+  if (player->IsPlaying())
+    player->Pause();
+  else
+    player->Play();
+}
 
 } // namespace fk

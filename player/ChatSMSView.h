@@ -13,8 +13,15 @@
 #include "engine/gfx/Sprite.h"
 #include "engine/ui/Text.h"
 
+namespace engine::gfx {
+class RenderTexture;
+}
+namespace engine::media {
+class VideoPlayer;
+}
 namespace engine::ui {
 class Image;
+class RawImage;
 class RectTransform;
 } // namespace engine::ui
 
@@ -44,7 +51,9 @@ public:
   std::array<engine::Ref<engine::ui::RectTransform>, 3> dots;
   std::array<engine::Sequence, 3> sequence;
   std::function<void()> afterAction;
-  engine::Ref<engine::Object> video;
+  engine::Ref<engine::media::VideoPlayer> video;
+  std::shared_ptr<engine::gfx::RenderTexture> renderTexture; // the bubble's own
+  engine::Ref<engine::ui::RawImage> rawImage;                // shows the video's frames
   std::string pixelizedImage;
   engine::Ref<engine::Object> unlockMessage;
   engine::Ref<engine::ui::Text> txtUnlock;
@@ -101,6 +110,8 @@ private:
   void ShowLock(int price);
   // A free video or sound unlocks at once; a priced one hides its player and shows the placeholder under the lock.
   void LockOrUnlock(const engine::Ref<engine::Object>& player, int price);
+  engine::Ref<engine::Object> VideoObject() const;
+  void OnVideoPrepared(engine::media::VideoPlayer& player);
   // Keeps the label as tall as its text at its width.
   void FitLabel();
 

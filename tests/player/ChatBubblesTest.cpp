@@ -13,9 +13,13 @@
 #include "engine/Log.h"
 #include "engine/Tween.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/gfx/RenderTexture.h"
+#include "engine/media/VideoPlayer.h"
+#include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
@@ -88,6 +92,9 @@ protected:
   }
   ChatSMSView& Last() { return Bubble(list->BubbleCount() - 1); }
   static bool Shows(const engine::Ref<engine::Object>& object) { return object && object->ActiveInHierarchy(); }
+  static bool Shows(const engine::Ref<engine::media::VideoPlayer>& player) {
+    return player && player->GetObject().ActiveInHierarchy();
+  }
   static std::string Shown(const ChatSMSView& view) { return view.Label() ? view.Label()->text : "(no label)"; }
   fk::GamePlayScreenState Line(const std::string& text, bool fast = false) {
     fk::GamePlayScreenState state;
@@ -102,6 +109,8 @@ protected:
     for (int i = 0; i < n; ++i) scene.Tick(1.0 / 60);
   }
 
+  engine::media::HeadlessVideoBackend videoBackend;
+  engine::media::VideoBackend::Scoped installedVideo{videoBackend};
   ModeEngine chat;
   ScreenDouble* screen = nullptr;
   ChatPlayPhoneSMS* list = nullptr;
@@ -389,6 +398,55 @@ TEST_F(ChatBubblesTest, AFreeSoundPlaysFromTheCacheWhenItsButtonIsTapped) {
   ASSERT_TRUE(extra);
   EXPECT_TRUE(extra->IsPlaying());
   EXPECT_FALSE(extra->loop);
+}
+
+TEST_F(ChatBubblesTest, AFreeVideoPlaysAtTheNextFrameAtItsOwnAspectAndATapPausesIt) {
+  using Call = engine::media::HeadlessVideoBackend::Call;
+  const std::string url = server.BaseUrl() + "/cdn/media/harbour.mp4";
+  list->SetupCollectionVideoEvent(url, "tok", 0, false, 400);
+  ChatSMSView& bubble = Last();
+  EXPECT_TRUE(videoBackend.Calls().empty());
+  Frames(1);
+  EXPECT_EQ(videoBackend.Calls(), (std::vector<Call>{{"prepare", url}}));
+  ASSERT_TRUE(bubble.renderTexture);
+  EXPECT_EQ(bubble.renderTexture->Width(), 1);
+  EXPECT_EQ(bubble.rawImage->texture, bubble.renderTexture->GetTexture());
+  Frames(5);
+  engine::media::VideoPlayer& player = *bubble.video;
+  ASSERT_TRUE(player.IsPrepared());
+  EXPECT_TRUE(player.IsPlaying());
+  EXPECT_EQ(bubble.renderTexture->Width(), 640);
+  EXPECT_EQ(bubble.renderTexture->Height(), 360);
+  EXPECT_EQ(player.targetTexture, bubble.renderTexture);
+  EXPECT_EQ(bubble.rawImage->texture, bubble.renderTexture->GetTexture());
+  EXPECT_FLOAT_EQ(player.GetObject().GetComponent<engine::ui::AspectRatioFitter>()->AspectRatio(), 640.0f / 360.0f);
+
+  scene.RunFor(1);
+  engine::Input& input = engine::Input::For(scene);
+  EXPECT_TRUE(input.ClickObject(player.GetObject()));
+  EXPECT_FALSE(player.IsPlaying());
+  EXPECT_TRUE(input.ClickObject(player.GetObject()));
+  EXPECT_TRUE(player.IsPlaying());
+}
+
+TEST_F(ChatBubblesTest, APricedVideoWaitsUnderItsLockUntilBought) {
+  const std::string bought = server.BaseUrl() + "/cdn/media/bought.mp4";
+  server.Route("PUT", kUnlockMedia,
+               {Reply::Json(R"({"status":"OK","errors":{"messages":[]},"payload":{"file":")" + bought + "\"}}")});
+  Data().User->HardCurrency = 50;
+  list->SetupCollectionVideoEvent(server.BaseUrl() + "/cdn/media/locked.mp4", "tok", 7, false, 400);
+  ChatSMSView& bubble = Last();
+  test::RunUntilIdle(scene);
+  EXPECT_TRUE(videoBackend.Calls().empty());
+  EXPECT_FALSE(Shows(bubble.video));
+  scene.RunFor(1);
+  EXPECT_TRUE(engine::Input::For(scene).ClickObject(*bubble.unlockMessage));
+  ASSERT_TRUE(test::RunUntil(scene, [&] { return bubble.video->IsPlaying(); }));
+  EXPECT_EQ(videoBackend.Calls().front().url, bought);
+  EXPECT_FALSE(Shows(bubble.unlockMessage));
+  EXPECT_FALSE(bubble.imgIcon->GetObject().ActiveSelf());
+  EXPECT_TRUE(bubble.isImageUnlocked); // bought: no more taps buy it
+  EXPECT_EQ(server.RequestsTo(kUnlockMedia).size(), 1u);
 }
 
 TEST_F(ChatBubblesTest, WhatArrivesForAClearedListDoesNothing) {
