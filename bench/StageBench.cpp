@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchTimes.h"
 #include "core/AssetCache.h"
 #include "engine/Scene.h"
 #include "story/GameSceneView.h"
@@ -17,7 +18,9 @@
 namespace {
 
 namespace gc = fk::GameContent;
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::Micros;
+using bench::Percentiles;
 using Effects = fk::GamePlayScreenState::ContentList<gc::CameraEffect>;
 
 gc::CameraEffect Effect(std::string action, std::string direction, std::string speed) {
@@ -98,16 +101,6 @@ struct Stage : test::StageScene {
     scene.RunFor(Apply(v) + 1.5);
   }
 };
-
-double Micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
-
-void Percentiles(benchmark::State& state, std::vector<double>& times) {
-  if (times.empty()) return;
-  std::sort(times.begin(), times.end());
-  state.counters["median_us"] = times[times.size() / 2];
-  state.counters["p99_us"] = times[times.size() * 99 / 100];
-  state.counters["worst_us"] = times.back();
-}
 
 // One step's stage calls, timed without the waits between them: the screens wait for the closing of the old view
 // before the filters and the transition, and the transition plays out (its delayed calls, the new background's

@@ -42,8 +42,10 @@ public:
   bool IsRootCanvas() const;
 
   engine::Rect Rect() const;
-  float Width() const { return Rect().width; }
-  float Height() const { return Rect().height; }
+  // Point anchors on the axis make sizeDelta the size: the parents above need not be resolved (a list's layout
+  // reads every row's height each frame).
+  float Width() const { return anchorMin.x == anchorMax.x && !IsRootCanvas() ? sizeDelta.x : Rect().width; }
+  float Height() const { return anchorMin.y == anchorMax.y && !IsRootCanvas() ? sizeDelta.y : Rect().height; }
 
   // Offsets of the rectangle's lower-left corner from the lower-left anchor, and
   // of its upper-right corner from the upper-right anchor. The setters keep the

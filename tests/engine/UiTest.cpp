@@ -135,11 +135,15 @@ TEST_F(UiTest, RootCanvasCoversTheScreenAndFollowsItsSize) {
   canvas.localScale = {2, 2, 1};
   ExpectRect(canvas.Rect(), {0, 0, 1000, 2000}, "root canvas");
   ExpectRect(canvas.WorldRect(), {0, 0, 1000, 2000}, "root canvas on screen");
+  // Its anchors are points, yet its size is the screen's, not its sizeDelta.
+  EXPECT_FLOAT_EQ(canvas.Width(), 1000);
+  EXPECT_FLOAT_EQ(canvas.Height(), 2000);
 
   RectTransform& panel = Panel();
   ExpectRect(panel.WorldRect(), {300, 900, 400, 200}, "panel");
   app.Headless()->screenWidth = 600; // layout is computed on demand
   ExpectRect(canvas.Rect(), {0, 0, 600, 2000}, "narrower screen");
+  EXPECT_FLOAT_EQ(canvas.Width(), 600);
   ExpectRect(panel.WorldRect(), {100, 900, 400, 200}, "panel on the narrower screen");
 
   // A nested canvas lays out like any child.

@@ -29,6 +29,7 @@
 #include "story/AbsGamePlayScreen.h"
 #include "story/GameDataWrapper.h"
 #include "story/GamePlayScreenState.h"
+#include "support/ChatList.h"
 #include "support/SignedInStory.h"
 
 namespace {
@@ -96,13 +97,8 @@ protected:
     return player && player->GetObject().ActiveInHierarchy();
   }
   static std::string Shown(const ChatSMSView& view) { return view.Label() ? view.Label()->text : "(no label)"; }
-  fk::GamePlayScreenState Line(const std::string& text, bool fast = false) {
-    fk::GamePlayScreenState state;
-    state.sceneHasNPC = true;
-    state.npcHeaderText = "Iris";
-    state.text = text;
-    state.fastPlayBackMode = fast;
-    return state;
+  static fk::GamePlayScreenState Line(const std::string& text, bool fast = false) {
+    return test::ChatListScene::Line(text, fast);
   }
   std::string Picture(const char* name = "elias.png") const { return server.BaseUrl() + "/cdn/actors/elias/" + name; }
   void Frames(int n) {
