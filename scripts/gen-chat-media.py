@@ -95,7 +95,40 @@ def stand_in_video(path):
     print(f"{os.path.relpath(path, ROOT)}: {len(data)} bytes")
 
 
+def plain(path, size=8, color=(255, 255, 255, 255)):
+    """A flat white picture the screen tints and stretches over a bubble or a panel (no corners to stretch)."""
+    write_png(path, Canvas(size, size, color))
+
+
+def chat_sprites():
+    """The chat screen's own pictures in the app package, white for the screen to tint."""
+    out = os.path.join(ROOT, "package", "Resources", "chat")
+    for name in ("bubble-in", "bubble-out", "bubble-rounded-all"):
+        plain(os.path.join(out, name + ".png"))
+    dot = Canvas(24, 24)
+    dot.disc(12, 12, 10, (255, 255, 255), soft=1.0)
+    write_png(os.path.join(out, "dot.png"), dot)
+    play = Canvas(64, 64)
+    play.polygon([(20, 12), (52, 32), (20, 52)], (255, 255, 255))
+    write_png(os.path.join(out, "play.png"), play)
+    lock = Canvas(96, 96, (255, 255, 255, 255))
+    lock.rect(30, 46, 66, 76, (40, 40, 50))
+    for a in range(0, 181, 6):
+        x = 48 + 14 * math.cos(math.radians(a))
+        y = 46 - 16 * math.sin(math.radians(a))
+        lock.disc(x, y, 4, (40, 40, 50), soft=1.0)
+    write_png(os.path.join(out, "media-lock.png"), lock)
+    mosaic = Canvas(64, 64)
+    for i in range(8):
+        for j in range(8):
+            g = 120 + ((i * 37 + j * 61) % 90)
+            mosaic.rect(i * 8, j * 8, i * 8 + 8, j * 8 + 8, (g, g, g + 10))
+    write_png(os.path.join(out, "media-pixelized.png"), mosaic)
+    plain(os.path.join(ROOT, "package", "Resources", "popup_background.png"))
+
+
 if __name__ == "__main__":
+    chat_sprites()
     night, sea, bottle = (40, 50, 90), (30, 70, 110), (90, 160, 120)
     for name, skin, hair, shirt in (("jonah", (224, 186, 160), (70, 50, 40), (60, 90, 140)),
                                     ("ines", (200, 150, 120), (30, 24, 24), (170, 60, 80))):
