@@ -11,9 +11,9 @@
 
 namespace fk {
 
-// The stage until the real one lands: it records every call as one line (a sprite named by its asset cache key,
-// "none" when there is none), keeps what the screens ask of it (the background and the one before, the names per
-// slot, the speaker) and returns the seconds it is configured with.
+// A recording double of the stage for the tests that read what the screens ask of it: it records every call as one line
+// (a sprite named by its asset cache key, "none" when there is none), keeps what the screens ask of it (the background
+// and the one before, the names per slot, the speaker) and returns the seconds it is configured with.
 //
 // It holds the sprites the screens hand it and gives each reference back to the asset cache once, when it lets the
 // sprite go: the previous background at the next step, a background or character picture replaced, characters

@@ -11,7 +11,7 @@ namespace fk {
 // A stand-in's line for a call that returns seconds: "Name=0.5", the seconds written shortest.
 std::string StandInSecondsLine(const char* name, float seconds);
 
-// The weather layer until the real one lands: it records every call as one line, keeps the step's weather and the
+// A recording double of the weather layer: it records every call as one line, keeps the step's weather and the
 // one before, and returns the seconds it is configured with. GameSceneViewStandIn::Create makes it beside the stage.
 class GameSceneWeatherStandIn : public AbsGameSceneWeather {
 public:
