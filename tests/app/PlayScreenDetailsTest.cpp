@@ -17,10 +17,10 @@
 #include "economy/DressUpScreen.h"
 #include "engine/Haptics.h"
 #include "engine/Input.h"
-#include "engine/world/SpriteRenderer.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/world/SpriteRenderer.h"
 #include "player/ChapterTitleCanvas.h"
 #include "player/GamePlayCanvas.h"
 #include "player/GamePlayDressUp.h"
@@ -43,15 +43,7 @@ constexpr double kFrame = 1.0 / 60;
 class PlayScreenDetailsTest : public test::PlayScreensTest {
 protected:
   // A point where a tap reaches only the screen's tap area, clear of every panel.
-  engine::Vec2 TapAreaPoint() {
-    engine::Object* tapArea = Screen().GetObject().Find("TapArea");
-    engine::Input& input = engine::Input::For(scene);
-    for (float y = 1800; y > 0; y -= 100)
-      for (float x = 20; x < 1080; x += 100)
-        if (input.HitTest(x, y) == tapArea) return {x, y};
-    ADD_FAILURE() << "no point reaches the tap area alone";
-    return {0, 0};
-  }
+  engine::Vec2 TapAreaPoint() { return PointOnlyOn(Screen().GetObject().Find("TapArea")); }
   void TapAt(engine::Vec2 point) {
     engine::Input::For(scene).Click(point.x, point.y);
     scene.RunFrames(1);
