@@ -20,8 +20,10 @@
 #include "player/ChatPlayScreen.h"
 #include "player/ChatSMSView.h"
 #include "player/GamePlayCanvas.h"
+#include "story/StoryScreens.h"
 #include "support/PlayScreens.h"
 #include "support/Pump.h"
+#include "support/RecordedStoryScreens.h"
 #include "support/Reports.h"
 #include "testserver/TestServer.h"
 #include "ui/BackStackManager.h"
@@ -337,6 +339,31 @@ TEST_F(ChatPlayScreenTest, TheTimingsOfALineAndOfTheAnswersOnTheVirtualClock) {
     ASSERT_TRUE(first.count(e.what)) << ::testing::PrintToString(first);
     EXPECT_NEAR(first[e.what], e.at, 1.5 / 60);
   }
+}
+
+// A corrupt picture restarts the chapter once, with the engine's game id, chapter id and game type: a match restarts
+// as a match.
+TEST_F(ChatPlayScreenTest, ACorruptPictureRestartsTheMatchAsAMatchOncePerChapter) {
+  test::RecordedStoryScreens screens(StoryScreens::Get());
+  StoryScreens::Scoped installed(screens);
+  BreakPicture("/cdn/backgrounds/phone/phone.png");
+  BackStackManager::Instance().PushScene(ChapterTitleCanvas::Instance(), true, {"20", "", "", "", "MATCH"});
+  ASSERT_TRUE(test::RunUntil(
+      scene, [&] { return !screens.titles.empty(); }, 3000));
+  // The replayed chapter 201 first, then, its picture broken again and shown blank, the live chapter 202; then
+  // neither again.
+  const std::vector<std::vector<std::string>> restarts = {{"20", "", "201", "", "MATCH"},
+                                                          {"20", "", "202", "", "MATCH"}};
+  ASSERT_TRUE(test::RunUntil(
+      scene, [&] { return Chat().stepsShown > 0; }, 6000));
+  test::RunUntilIdle(scene);
+  scene.RunFor(5);
+  EXPECT_EQ(screens.titles, restarts);
+  EXPECT_EQ(BackStackManager::Instance().PeekScene(), GamePlayCanvas::Instance());
+  EXPECT_EQ(server.RequestsTo(std::string(kApi) + "games/matches/20/play").size(), 3u);
+  // The chapter plays on: its first live line is in the conversation.
+  const std::vector<std::string> bubbles = BubblesFrom(0);
+  EXPECT_NE(std::find(bubbles.begin(), bubbles.end(), "IncomingSMS: Good morning, mountain person!"), bubbles.end());
 }
 
 } // namespace

@@ -30,6 +30,7 @@
 #include "story/GameSceneViewStandIn.h"
 #include "story/StoryScreens.h"
 #include "support/PlayScreens.h"
+#include "support/RecordedStoryScreens.h"
 #include "support/Reports.h"
 #include "testserver/TestServer.h"
 #include "ui/BackStackManager.h"
@@ -212,33 +213,10 @@ TEST_F(PlayScreenDetailsTest, WithTheAvatarOnAndNothingWornTheAvatarHasNoPicture
 // ---------------------------------------------------------------------------------------------------------------
 // A corrupt picture
 
-// Records the title screens the story engine opens and opens them.
-class RecordedStoryScreens final : public StoryScreens {
-public:
-  explicit RecordedStoryScreens(StoryScreens& inner) : inner_(inner) {}
-  const AppData::Product* GetClosestProduct(int cost) override { return inner_.GetClosestProduct(cost); }
-  void OfferProduct(const AppData::Product* product, std::function<void()> onPurchaseSuccess) override {
-    inner_.OfferProduct(product, std::move(onPurchaseSuccess));
-  }
-  void OpenBank() override { inner_.OpenBank(); }
-  void ShowChapterTitle(const std::vector<std::string>& parameters) override {
-    titles.push_back(parameters);
-    inner_.ShowChapterTitle(parameters);
-  }
-  void RefreshMessages() override { inner_.RefreshMessages(); }
-
-  std::vector<std::vector<std::string>> titles;
-
-private:
-  StoryScreens& inner_;
-};
-
 TEST_F(PlayScreenDetailsTest, ACorruptBackgroundRestartsTheChapterOnceThenStaysBlank) {
-  RecordedStoryScreens screens(StoryScreens::Get());
+  test::RecordedStoryScreens screens(StoryScreens::Get());
   StoryScreens::Scoped installed(screens);
-  testserver::Reply broken = testserver::Reply::Json("\x89PNG\r\n\x1a\n not a picture");
-  broken.contentType = "image/png";
-  server.Route("GET", "/cdn/backgrounds/lighthouse/lighthouse.png", {broken});
+  BreakPicture("/cdn/backgrounds/lighthouse/lighthouse.png");
   server.ClearRequests();
 
   Open("12");

@@ -69,6 +69,12 @@ protected:
     server.Route("PUT", std::string(kApi) + "games/" + std::to_string(story) + "/play",
                  {testserver::Reply::Json(text)});
   }
+  // The picture at this server path is served corrupt.
+  void BreakPicture(const std::string& path) {
+    testserver::Reply broken = testserver::Reply::Json("\x89PNG\r\n\x1a\n not a picture");
+    broken.contentType = "image/png";
+    server.Route("GET", path, {broken});
+  }
   void Open(const std::string& storyId) {
     fk::BackStackManager::Instance().PushScene(fk::ChapterTitleCanvas::Instance(), true, {storyId, "", "", "", ""});
   }
