@@ -366,4 +366,47 @@ TEST_F(ChatPlayScreenTest, ACorruptPictureRestartsTheMatchAsAMatchOncePerChapter
   EXPECT_NE(std::find(bubbles.begin(), bubbles.end(), "IncomingSMS: Good morning, mountain person!"), bubbles.end());
 }
 
+// The pop-up menu holds the taps and the automatic advance back; its share action sends the chapter.
+TEST_F(ChatPlayScreenTest, ThePopupMenuHoldsTheStoryBackAndItsShareSendsTheChapter) {
+  Open("18");
+  ASSERT_TRUE(ChatStep());
+  Click(Chat().GetObject().Find("PopupMenuButton"));
+  ASSERT_TRUE(Chat().IsPopupMenuShown());
+  const int steps = Chat().stepsShown;
+  scene.RunFor(5); // past the line's automatic advance
+  TapChat();
+  scene.RunFor(2);
+  EXPECT_EQ(Chat().stepsShown, steps);
+  server.ClearRequests();
+  Click(Chat().GetObject().Find("PopupMenu/ShareButton"));
+  EXPECT_FALSE(Chat().IsPopupMenuShown());
+  test::RunUntilIdle(scene);
+  const auto shares = server.RequestsTo(std::string(kApi) + "share");
+  ASSERT_EQ(shares.size(), 1u);
+  EXPECT_EQ(shares[0].method, "POST");
+  EXPECT_EQ(shares[0].body, R"({"match_id":"","profile_id":"","chapter_id":"180","game_id":""})");
+  // Closed, the menu lets the tap through.
+  TapChat();
+  EXPECT_TRUE(ChatStep());
+}
+
+// Once the screen has closed, nothing of the chapter goes on: no step, no stage call, no request.
+TEST_F(ChatPlayScreenTest, AfterTheScreenClosesTenSecondsPassWithoutAnEngineOrNetworkCall) {
+  Open("18");
+  ASSERT_TRUE(ChatStep());
+  Click(Chat().GetObject().Find("ThreeDotsButton"));
+  ASSERT_TRUE(Chat().IsTopRightMenuShown());
+  Click(Chat().GetObject().Find("TopRightMenu/HomeButton"));
+  test::RunUntilIdle(scene);
+  ASSERT_NE(BackStackManager::Instance().PeekScene(), GamePlayCanvas::Instance());
+  const std::size_t requests = server.Requests().size();
+  const std::size_t calls = Stage().calls.size();
+  const int steps = Chat().stepsShown;
+  scene.RunFor(10);
+  EXPECT_EQ(RequestsFrom(requests), std::vector<std::string>{});
+  EXPECT_EQ(Stage().calls.size(), calls);
+  EXPECT_EQ(Chat().stepsShown, steps);
+  EXPECT_EQ(List().BubbleCount(), 0);
+}
+
 } // namespace
