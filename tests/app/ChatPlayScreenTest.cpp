@@ -9,17 +9,22 @@
 #include <string>
 #include <vector>
 
+#include "core/GameManager.h"
 #include "economy/StoreModalCanvas.h"
 #include "economy/StoreScreen.h"
 #include "engine/Input.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "onboarding/SplashCanvas.h"
 #include "player/ChapterTitleCanvas.h"
 #include "player/ChatPlayPhoneSMS.h"
 #include "player/ChatPlayScreen.h"
 #include "player/ChatSMSView.h"
 #include "player/GamePlayCanvas.h"
+#include "social/HomePageCanvas.h"
+#include "social/MessageScreen.h"
+#include "story/GameDataWrapper.h"
 #include "story/StoryScreens.h"
 #include "support/PlayScreens.h"
 #include "support/Pump.h"
@@ -407,6 +412,58 @@ TEST_F(ChatPlayScreenTest, AfterTheScreenClosesTenSecondsPassWithoutAnEngineOrNe
   EXPECT_EQ(Stage().calls.size(), calls);
   EXPECT_EQ(Chat().stepsShown, steps);
   EXPECT_EQ(List().BubbleCount(), 0);
+}
+
+// The back arrow by the screen under the play host: the home page gives way to the messages tab; the messages tab,
+// or any other screen, comes back.
+TEST_F(ChatPlayScreenTest, TheBackArrowShowsTheMessagesTabInPlaceOfTheHomePageElsePops) {
+  const struct {
+    const char* under;
+    CustomCanvasSceneObject* screen; // pushed under the play host; null: the screen already there
+    CustomCanvasSceneObject* top;    // on top after the back arrow; null: the screen under the host
+  } cases[] = {
+      {"home page", HomePageCanvas::Instance(), MessageScreen::Instance()},
+      {"messages tab", MessageScreen::Instance(), nullptr},
+      {"another screen", nullptr, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.under);
+    BackStackManager& navigation = BackStackManager::Instance();
+    if (c.screen) navigation.PushScene(c.screen, true, {});
+    test::RunUntilIdle(scene);
+    CustomCanvasSceneObject* under = navigation.PeekScene();
+    const std::size_t depth = navigation.Count();
+    Open("18");
+    ASSERT_TRUE(ChatStep());
+    ASSERT_EQ(navigation.PeekScene_1(), under);
+    Click(Chat().GetObject().Find("BackButton"));
+    test::RunUntilIdle(scene);
+    // The messages tab takes the host's place above the home page; otherwise the host is gone.
+    EXPECT_EQ(navigation.PeekScene(), c.top ? c.top : under);
+    EXPECT_EQ(navigation.Count(), c.top ? depth + 1 : depth);
+    EXPECT_FALSE(navigation.ContainsScene(GamePlayCanvas::Instance()));
+    while (navigation.Count() > 1) navigation.PopScene();
+    test::RunUntilIdle(scene);
+  }
+}
+
+// Renaming with an empty box stores an empty first name and an empty "username"; the story does not advance.
+TEST_F(ChatPlayScreenTest, RenamingWithAnEmptyBoxStoresAnEmptyNameAndDoesNotAdvance) {
+  Open("18");
+  ASSERT_TRUE(ChatStep());
+  const int steps = Chat().stepsShown;
+  Click(Chat().GetObject().Find("ThreeDotsButton"));
+  Click(Chat().GetObject().Find("TopRightMenu/UpdateUsernameButton"));
+  ASSERT_TRUE(Chat().IsInputShown());
+  EXPECT_TRUE(Chat().isUsernameUpdating);
+  Chat().inputField->SetText("");
+  Click(Chat().GetObject().Find("InputBox/OKButton"));
+  EXPECT_FALSE(Chat().IsInputShown());
+  EXPECT_FALSE(Chat().isUsernameUpdating);
+  EXPECT_EQ(GameManager::Instance()->gameData->DataPersistent.DefaultUserFirstname(), "");
+  EXPECT_EQ(Chat().wrapper->GetGameWrapperState().GetInputValue("username"), "");
+  scene.RunFrames(2);
+  EXPECT_EQ(Chat().stepsShown, steps);
 }
 
 } // namespace
