@@ -169,6 +169,14 @@ TEST_F(ChatWalk, Story18ShowsEachStepAsItsBubblesAndSendsTheUnlocksAndTheEndSave
 }
 
 TEST_F(ChatWalk, Match20ReplaysItsHistoryAtOnceThenPlaysTheLiveChapter) {
+  // The replay: every step of the history taken in its order, none waiting.
+  std::vector<std::string> replayed;
+  std::vector<unsigned long long> frames;
+  Chat().StepTaken.Add([&](const GamePlayScreenState& step) {
+    if (!step.fastPlayBackMode) return;
+    replayed.push_back(step.text);
+    frames.push_back(scene.FrameCount());
+  });
   BackStackManager::Instance().PushScene(ChapterTitleCanvas::Instance(), true, {"20", "", "", "", "MATCH"});
   // Chapter 201's history replayed at once under the first live line; the postcard bought, the free answer.
   const std::vector<std::string> expected = {
@@ -186,6 +194,17 @@ TEST_F(ChatWalk, Match20ReplaysItsHistoryAtOnceThenPlaysTheLiveChapter) {
       R"(  PUT games/matches/20/chapters/202/save {"data":{"game_id":20,"inputs":{"username":"Mara","numberOfTaps":"2"},"choices":[{"chapter":"ines-2","sequence":1,"plan":2,"choice":1}],"liked":0,"chapters":[{"chapter_slug":"ines-2","chapter_id":202,"sequence_num":1,"plan_num":3,"dialog_num":1,"completed":1,"liked":null,"purchased":0}]}})",
   };
   EXPECT_EQ(Walk({"buy", "1"}), expected);
+  const std::vector<std::string> history = {"Hi! We matched, so I am saying hello.",
+                                            "Hello, Ines.",
+                                            "Do you like the sea?",
+                                            "I am more of a mountain person.",
+                                            "Talk tomorrow, then.",
+                                            "Tomorrow.",
+                                            "Tomorrow."}; // the replayed chapter's end
+  EXPECT_EQ(replayed, history);
+  // No step of the replay waits: each follows the one before within a frame (its files come from the cache).
+  for (std::size_t i = 1; i < frames.size(); ++i) EXPECT_LE(frames[i] - frames[i - 1], 1u) << i;
+  Chat().StepTaken.Clear();
 }
 
 // The server did not complete the chapter: the end step is shown again and waits for a tap; each tap saves once.
@@ -343,6 +362,32 @@ TEST_F(ChatPlayScreenTest, TheTimingsOfALineAndOfTheAnswersOnTheVirtualClock) {
     SCOPED_TRACE(e.what);
     ASSERT_TRUE(first.count(e.what)) << ::testing::PrintToString(first);
     EXPECT_NEAR(first[e.what], e.at, 1.5 / 60);
+  }
+
+  // The answers: below the edge at once, 0.05 s later just under it by the panel's height, then up to rest over
+  // 0.5 s; ready after 0.0025 s.
+  ASSERT_TRUE(test::RunUntil(
+      scene, [&] { return Chat().ShownAnswerCount() > 0; }, 600));
+  const engine::ui::RectTransform& panel = *Chat().answersPanelRect.Get();
+  EXPECT_EQ(panel.anchoredPosition.y, -1000);
+  const double t1 = scene.Time();
+  const float height = Chat().answersContainer->sizeDelta.y;
+  std::map<std::string, double> answers;
+  while (!answers.count("rest") && scene.Time() - t1 < 2) {
+    scene.RunFrames(1);
+    const float y = panel.anchoredPosition.y;
+    if (!answers.count("ready") && Chat().nextEnabled) answers["ready"] = scene.Time() - t1;
+    if (!answers.count("jump") && y > -1000) {
+      answers["jump"] = scene.Time() - t1;
+      EXPECT_NEAR(y, -height, 1);
+    }
+    if (!answers.count("rest") && y == Chat().answersPanelRectStartY) answers["rest"] = scene.Time() - t1;
+  }
+  const std::map<std::string, double> answerTimes = {{"ready", 1.0 / 60}, {"jump", 0.05}, {"rest", 0.56}};
+  for (const auto& [what, at] : answerTimes) {
+    SCOPED_TRACE(what);
+    ASSERT_TRUE(answers.count(what));
+    EXPECT_NEAR(answers[what], at, 1.5 / 60);
   }
 }
 
