@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "onboarding/SettingScreen.h"
 #include "onboarding/SplashCanvas.h"
 #include "player/ChapterTitleCanvas.h"
 #include "player/ChatPlayPhoneSMS.h"
@@ -509,6 +511,76 @@ TEST_F(ChatPlayScreenTest, RenamingWithAnEmptyBoxStoresAnEmptyNameAndDoesNotAdva
   EXPECT_EQ(Chat().wrapper->GetGameWrapperState().GetInputValue("username"), "");
   scene.RunFrames(2);
   EXPECT_EQ(Chat().stepsShown, steps);
+}
+
+// Which steps go on by themselves after their reading time.
+TEST_F(ChatPlayScreenTest, AStepAdvancesByItselfOnlyAsAnIncomingOrNarrativeLineWithoutMediaOrWithNothingToShow) {
+  Open("18");
+  ASSERT_TRUE(ChatStep());
+  GamePlayScreenState& step = Chat().currState;
+  const struct {
+    const char* kind;
+    std::function<void(GamePlayScreenState&)> set;
+    bool advances;
+  } cases[] = {
+      {"incoming line", [](GamePlayScreenState& s) { s.sceneHasNPC = true; }, true},
+      {"narrative", [](GamePlayScreenState& s) { s.sceneHasNarrative = true; }, true},
+      {"incoming line with a vibration", [](GamePlayScreenState& s) { s.sceneHasNPC = s.events_hasVibrate = true; },
+       true},
+      {"incoming line with a picture", [](GamePlayScreenState& s) { s.sceneHasNPC = s.events_hasImage = true; }, false},
+      {"narrative with a sound", [](GamePlayScreenState& s) { s.sceneHasNarrative = s.events_hasSound = true; }, false},
+      {"incoming line with a video", [](GamePlayScreenState& s) { s.sceneHasNPC = s.events_hasVideo = true; }, false},
+      {"incoming line with the rush offer",
+       [](GamePlayScreenState& s) { s.sceneHasNPC = s.sceneHasRushModeChoice = true; }, false},
+      {"answers", [](GamePlayScreenState& s) { s.sceneHasAnswers = true; }, false},
+      {"input box", [](GamePlayScreenState& s) { s.sceneHasInputPanel = true; }, false},
+      {"player's line", [](GamePlayScreenState& s) { s.sceneHasMe = true; }, false},
+      {"player's thought", [](GamePlayScreenState& s) { s.sceneHasMeThoughts = true; }, false},
+      {"a picture alone", [](GamePlayScreenState& s) { s.events_hasImage = true; }, false},
+      {"a video alone", [](GamePlayScreenState& s) { s.events_hasVideo = true; }, false},
+      {"a vibration alone", [](GamePlayScreenState& s) { s.events_hasVibrate = true; }, true},
+      {"nothing", [](GamePlayScreenState&) {}, true},
+  };
+  for (const auto& c : cases) {
+    step.Reset();
+    c.set(step);
+    EXPECT_EQ(Chat().AdvancesByItself(), c.advances) << c.kind;
+  }
+}
+
+// The play menu's entries each close it; settings and home leave for their screens, the others stay.
+TEST_F(ChatPlayScreenTest, EachEntryOfThePlayMenuClosesItAndOnlySettingsAndHomeLeave) {
+  const struct {
+    const char* entry;
+    bool leaves;
+  } cases[] = {{"ResumeButton", false},
+               {"CloseButton", false},
+               {"UpdateAvatarButton", false},
+               {"SettingsButton", true},
+               {"HomeButton", true}};
+  BackStackManager& navigation = BackStackManager::Instance();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry);
+    Open("18");
+    ASSERT_TRUE(ChatStep());
+    const std::size_t depth = navigation.Count();
+    Click(Chat().GetObject().Find("ThreeDotsButton"));
+    ASSERT_TRUE(Chat().IsTopRightMenuShown());
+    Click(Chat().GetObject().Find(std::string("TopRightMenu/") + c.entry));
+    test::RunUntilIdle(scene);
+    EXPECT_FALSE(Chat().IsTopRightMenuShown());
+    EXPECT_EQ(navigation.PeekScene() == GamePlayCanvas::Instance(), !c.leaves);
+    EXPECT_FALSE(Chat().IsInputShown());
+    if (std::string(c.entry) == "SettingsButton") {
+      EXPECT_EQ(navigation.PeekScene(), SettingScreen::Instance());
+      EXPECT_EQ(navigation.Count(), depth + 1);
+    }
+    if (std::string(c.entry) == "HomeButton") {
+      EXPECT_EQ(navigation.Count(), depth - 1);
+    }
+    while (navigation.Count() > 1) navigation.PopScene();
+    test::RunUntilIdle(scene);
+  }
 }
 
 } // namespace
