@@ -585,13 +585,7 @@ TEST_F(ChatPlayScreenTest, EachEntryOfThePlayMenuClosesItAndOnlySettingsAndHomeL
 
 // The title panel of a conversation: the story and chapter names, in over 0.5 s, away 5 s later over 0.6 s.
 TEST_F(ChatPlayScreenTest, TheTitlePanelShowsTheNamesAndLeavesFiveSecondsAfterComingIn) {
-  double openedAt = -1;
-  Chat().StepTaken.Add([&](const GamePlayScreenState&) {
-    if (openedAt < 0) openedAt = scene.Time();
-  });
-  Open("18");
-  ASSERT_TRUE(test::RunUntil(
-      scene, [&] { return openedAt >= 0; }, 3000));
+  const double openedAt = OpenAndTimeFirstStep(Chat(), "18");
   EXPECT_EQ(Chat().topPanelText->text, "Messages from the Tide, tide-1");
   const engine::ui::RectTransform& top = *Chat().topPanel.Get();
   std::vector<float> seen;
@@ -600,7 +594,6 @@ TEST_F(ChatPlayScreenTest, TheTitlePanelShowsTheNamesAndLeavesFiveSecondsAfterCo
     seen.push_back(top.anchoredPosition.y);
   }
   EXPECT_EQ(seen, (std::vector<float>{-120, -120, 100}));
-  Chat().StepTaken.Clear();
 }
 
 } // namespace

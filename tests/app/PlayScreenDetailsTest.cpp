@@ -254,13 +254,7 @@ TEST_F(PlayScreenDetailsTest, ACorruptBackgroundRestartsTheChapterOnceThenStaysB
 // The sliding top panel
 
 TEST_F(PlayScreenDetailsTest, TheTopPanelSlidesInAtOpeningOutFiveSecondsLaterAndATapOnTheTopToggles) {
-  double openedAt = -1;
-  Screen().StepTaken.Add([&](const GamePlayScreenState&) {
-    if (openedAt < 0) openedAt = scene.Time();
-  });
-  Open("12");
-  ASSERT_TRUE(test::RunUntil(
-      scene, [&] { return openedAt >= 0; }, 3000));
+  const double openedAt = OpenAndTimeFirstStep(Screen(), "12");
   const engine::ui::RectTransform& top = *Screen().topPanel.Get();
   const engine::ui::RectTransform& dressUp = *Screen().dressUpButton.Get();
   const struct {

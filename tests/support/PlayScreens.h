@@ -78,6 +78,18 @@ protected:
   void Open(const std::string& storyId) {
     fk::BackStackManager::Instance().PushScene(fk::ChapterTitleCanvas::Instance(), true, {storyId, "", "", "", ""});
   }
+  // Opens the story and returns the time its first step was taken from the engine by `screen`.
+  double OpenAndTimeFirstStep(fk::PlayScreenBase& screen, const std::string& storyId) {
+    double at = -1;
+    const engine::ListenerId id = screen.StepTaken.Add([&](const fk::GamePlayScreenState&) {
+      if (at < 0) at = scene.Time();
+    });
+    Open(storyId);
+    EXPECT_TRUE(RunUntil(
+        scene, [&] { return at >= 0; }, 3000));
+    screen.StepTaken.Remove(id);
+    return at;
+  }
   fk::GamePlayScreen& Screen() { return *fk::GamePlayCanvas::Instance()->gamePlayScreen.Get(); }
   fk::GameSceneViewStandIn& Stage() {
     return *dynamic_cast<fk::GameSceneViewStandIn*>(fk::GamePlayCanvas::Instance()->gameSceneView.Get());
