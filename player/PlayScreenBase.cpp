@@ -460,8 +460,7 @@ bool PlayScreenBase::CheckCorruptedFiles() {
   // over and over.
   const int gameId = wrapper ? wrapper->GetGameID() : currentGameId;
   const int chapterId = wrapper ? wrapper->GetGameWrapperState().chapter_id : currentChapterId;
-  if (restartedFor_ == std::make_pair(gameId, chapterId)) return false;
-  restartedFor_ = {gameId, chapterId};
+  if (!restartedChapters_.emplace(gameId, chapterId).second) return false;
   Say("a picture of the chapter is corrupt: the chapter starts again");
   // The engine's story type goes with the restart: with "" a match or event id would be asked of the plain stories.
   StoryScreens::Get().ShowChapterTitle(

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -219,7 +220,9 @@ protected:
 private:
   void OnAppPause(bool paused);
 
-  std::pair<int, int> restartedFor_{-1, -1}; // the chapter a corrupt picture restarted once
+  // The chapters a corrupt picture restarted once. All of them, not the last: a match replays its previous
+  // chapter before the live one, and remembering only the last would restart the two in turn for ever.
+  std::set<std::pair<int, int>> restartedChapters_;
 };
 
 } // namespace fk

@@ -17,10 +17,10 @@
 #include "economy/DressUpScreen.h"
 #include "engine/Haptics.h"
 #include "engine/Input.h"
-#include "engine/world/SpriteRenderer.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/world/SpriteRenderer.h"
 #include "player/ChapterTitleCanvas.h"
 #include "player/GamePlayCanvas.h"
 #include "player/GamePlayDressUp.h"
@@ -30,6 +30,7 @@
 #include "story/GameSceneViewStandIn.h"
 #include "story/StoryScreens.h"
 #include "support/PlayScreens.h"
+#include "support/RecordedStoryScreens.h"
 #include "support/Reports.h"
 #include "testserver/TestServer.h"
 #include "ui/BackStackManager.h"
@@ -43,15 +44,7 @@ constexpr double kFrame = 1.0 / 60;
 class PlayScreenDetailsTest : public test::PlayScreensTest {
 protected:
   // A point where a tap reaches only the screen's tap area, clear of every panel.
-  engine::Vec2 TapAreaPoint() {
-    engine::Object* tapArea = Screen().GetObject().Find("TapArea");
-    engine::Input& input = engine::Input::For(scene);
-    for (float y = 1800; y > 0; y -= 100)
-      for (float x = 20; x < 1080; x += 100)
-        if (input.HitTest(x, y) == tapArea) return {x, y};
-    ADD_FAILURE() << "no point reaches the tap area alone";
-    return {0, 0};
-  }
+  engine::Vec2 TapAreaPoint() { return PointOnlyOn(Screen().GetObject().Find("TapArea")); }
   void TapAt(engine::Vec2 point) {
     engine::Input::For(scene).Click(point.x, point.y);
     scene.RunFrames(1);
@@ -220,33 +213,10 @@ TEST_F(PlayScreenDetailsTest, WithTheAvatarOnAndNothingWornTheAvatarHasNoPicture
 // ---------------------------------------------------------------------------------------------------------------
 // A corrupt picture
 
-// Records the title screens the story engine opens and opens them.
-class RecordedStoryScreens final : public StoryScreens {
-public:
-  explicit RecordedStoryScreens(StoryScreens& inner) : inner_(inner) {}
-  const AppData::Product* GetClosestProduct(int cost) override { return inner_.GetClosestProduct(cost); }
-  void OfferProduct(const AppData::Product* product, std::function<void()> onPurchaseSuccess) override {
-    inner_.OfferProduct(product, std::move(onPurchaseSuccess));
-  }
-  void OpenBank() override { inner_.OpenBank(); }
-  void ShowChapterTitle(const std::vector<std::string>& parameters) override {
-    titles.push_back(parameters);
-    inner_.ShowChapterTitle(parameters);
-  }
-  void RefreshMessages() override { inner_.RefreshMessages(); }
-
-  std::vector<std::vector<std::string>> titles;
-
-private:
-  StoryScreens& inner_;
-};
-
 TEST_F(PlayScreenDetailsTest, ACorruptBackgroundRestartsTheChapterOnceThenStaysBlank) {
-  RecordedStoryScreens screens(StoryScreens::Get());
+  test::RecordedStoryScreens screens(StoryScreens::Get());
   StoryScreens::Scoped installed(screens);
-  testserver::Reply broken = testserver::Reply::Json("\x89PNG\r\n\x1a\n not a picture");
-  broken.contentType = "image/png";
-  server.Route("GET", "/cdn/backgrounds/lighthouse/lighthouse.png", {broken});
+  BreakPicture("/cdn/backgrounds/lighthouse/lighthouse.png");
   server.ClearRequests();
 
   Open("12");
@@ -284,13 +254,7 @@ TEST_F(PlayScreenDetailsTest, ACorruptBackgroundRestartsTheChapterOnceThenStaysB
 // The sliding top panel
 
 TEST_F(PlayScreenDetailsTest, TheTopPanelSlidesInAtOpeningOutFiveSecondsLaterAndATapOnTheTopToggles) {
-  double openedAt = -1;
-  Screen().StepTaken.Add([&](const GamePlayScreenState&) {
-    if (openedAt < 0) openedAt = scene.Time();
-  });
-  Open("12");
-  ASSERT_TRUE(test::RunUntil(
-      scene, [&] { return openedAt >= 0; }, 3000));
+  const double openedAt = OpenAndTimeFirstStep(Screen(), "12");
   const engine::ui::RectTransform& top = *Screen().topPanel.Get();
   const engine::ui::RectTransform& dressUp = *Screen().dressUpButton.Get();
   const struct {

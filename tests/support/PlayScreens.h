@@ -59,13 +59,36 @@ protected:
 
   // The fixture chapter as story 40's play reply, its pictures on this server.
   void RouteFixture(const char* name, const std::string& from = "", const std::string& to = "") {
+    RouteFixtureAs(40, name, from, to);
+  }
+  // The fixture chapter as the play reply of `story`.
+  void RouteFixtureAs(int story, const char* name, const std::string& from = "", const std::string& to = "") {
     std::string text = ReadWholeFile(std::string(FK_FIXTURES_DIR) + "/chapters/" + name);
     ReplaceAll(text, "https://cdn.fenkaria.example/", server.BaseUrl() + "/cdn/");
     if (!from.empty()) ReplaceAll(text, from, to);
-    server.Route("PUT", std::string(kApi) + "games/40/play", {testserver::Reply::Json(text)});
+    server.Route("PUT", std::string(kApi) + "games/" + std::to_string(story) + "/play",
+                 {testserver::Reply::Json(text)});
+  }
+  // The picture at this server path is served corrupt.
+  void BreakPicture(const std::string& path) {
+    testserver::Reply broken = testserver::Reply::Json("\x89PNG\r\n\x1a\n not a picture");
+    broken.contentType = "image/png";
+    server.Route("GET", path, {broken});
   }
   void Open(const std::string& storyId) {
     fk::BackStackManager::Instance().PushScene(fk::ChapterTitleCanvas::Instance(), true, {storyId, "", "", "", ""});
+  }
+  // Opens the story and returns the time its first step was taken from the engine by `screen`.
+  double OpenAndTimeFirstStep(fk::PlayScreenBase& screen, const std::string& storyId) {
+    double at = -1;
+    const engine::ListenerId id = screen.StepTaken.Add([&](const fk::GamePlayScreenState&) {
+      if (at < 0) at = scene.Time();
+    });
+    Open(storyId);
+    EXPECT_TRUE(RunUntil(
+        scene, [&] { return at >= 0; }, 3000));
+    screen.StepTaken.Remove(id);
+    return at;
   }
   fk::GamePlayScreen& Screen() { return *fk::GamePlayCanvas::Instance()->gamePlayScreen.Get(); }
   fk::GameSceneViewStandIn& Stage() {
@@ -83,6 +106,15 @@ protected:
     scene.RunFrames(1);
   }
   void Tap() { Click(Screen().GetObject().Find("TapArea")); }
+  // A point where a tap reaches `target` alone, clear of every panel and bubble above it.
+  engine::Vec2 PointOnlyOn(const engine::Object* target) {
+    engine::Input& input = engine::Input::For(scene);
+    for (float y = 1800; y > 0; y -= 100)
+      for (float x = 20; x < 1080; x += 100)
+        if (target && input.HitTest(x, y) == target) return {x, y};
+    ADD_FAILURE() << "no point reaches the object alone";
+    return {0, 0};
+  }
   // The story's first two lines tapped away: its third step is on screen.
   bool OpenAndTapTwice(const std::string& storyId) {
     Open(storyId);
