@@ -254,9 +254,7 @@ OnTop CurrentlyOnTop() {
     }
   if (MessageBoxScreen* box = MessageBoxScreen::Instance()) top.messageBox = box->PopupState();
   if (GamePlayCanvas* host = GamePlayCanvas::Instance(); host && top.screen == host->GetObject().Name()) {
-    const PlayScreenBase* play = host->sms_mode ? static_cast<const PlayScreenBase*>(host->chatPlayScreen.Get())
-                                                : static_cast<const PlayScreenBase*>(host->gamePlayScreen.Get());
-    if (play) top.step = play->stepsShown;
+    if (const PlayScreenBase* play = host->ActiveScreen()) top.step = play->stepsShown;
   }
   return top;
 }

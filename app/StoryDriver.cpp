@@ -76,8 +76,7 @@ void StoryDriver::Update() {
     playScreenSeen_ = false;
   }
   if (!host || navigation.PeekScene() != host) return;
-  PlayScreenBase* screen = host->sms_mode ? static_cast<PlayScreenBase*>(host->chatPlayScreen.Get())
-                                          : static_cast<PlayScreenBase*>(host->gamePlayScreen.Get());
+  PlayScreenBase* screen = host->ActiveScreen();
   if (!screen) return;
   if (host->sms_mode) WatchConversation(*host->chatPlayScreen.Get());
   // Once the step's bubbles are up, what the stage shows under them.

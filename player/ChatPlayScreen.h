@@ -54,9 +54,9 @@ public:
   static ChatPlayScreen& Create(engine::Scene& scene, engine::Object& parent);
 
   // [0] the game, match or event id, [1] the game title, [2] the chapter id, [3] the chapter title text.
-  void OnScreenInit(const std::vector<std::string>& parameters, AbsGameSceneView& stage);
-  void OnScreenResume();
-  void OnScreenClose();
+  void OnScreenInit(const std::vector<std::string>& parameters, AbsGameSceneView& stage) override;
+  void OnScreenResume() override;
+  void OnScreenClose() override;
   // The partner's name at once and face once downloaded, on the top bar and on the incoming bubbles.
   void SetTopBarNpcNameAndThumb(const std::string& name, const std::string& faceUrl);
 

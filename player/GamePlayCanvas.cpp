@@ -37,18 +37,18 @@ void GamePlayCanvas::OnCreated() {
   if (engine::Object* background = scene.Find("/AppBackgroundCanvas")) backgroundCanvas = background;
 }
 
+PlayScreenBase* GamePlayCanvas::ActiveScreen() const {
+  return sms_mode ? static_cast<PlayScreenBase*>(chatPlayScreen.Get())
+                  : static_cast<PlayScreenBase*>(gamePlayScreen.Get());
+}
+
 void GamePlayCanvas::OnScreenInit(const std::vector<std::string>& parameters) {
   CustomCanvasSceneObject::OnScreenInit(parameters);
   const std::string mode = GameDataWrapper::Instance().GetGameMode();
   sms_mode = mode == "sms" || mode == "chat";
   AbsGameSceneView* stage = gameSceneView.Get();
   if (stage) stage->EnableDisable(true);
-  if (sms_mode) {
-    if (ChatPlayScreen* chat = chatPlayScreen.Get(); chat && stage) {
-      chat->EnableDisableObject(true);
-      chat->OnScreenInit(parameters, *stage);
-    }
-  } else if (GamePlayScreen* play = gamePlayScreen.Get(); play && stage) {
+  if (PlayScreenBase* play = ActiveScreen(); play && stage) {
     play->EnableDisableObject(true);
     play->OnScreenInit(parameters, *stage);
   }
@@ -58,29 +58,17 @@ void GamePlayCanvas::OnScreenInit(const std::vector<std::string>& parameters) {
 void GamePlayCanvas::OnScreenPause() {
   CustomCanvasSceneObject::OnScreenPause();
   if (blackBg) blackBg->SetActive(true);
-  if (sms_mode) {
-    if (chatPlayScreen) chatPlayScreen->OnScreenPause();
-  } else if (gamePlayScreen) {
-    gamePlayScreen->OnScreenPause();
-  }
+  if (PlayScreenBase* play = ActiveScreen()) play->OnScreenPause();
 }
 
 void GamePlayCanvas::OnScreenResume() {
-  if (sms_mode) {
-    if (chatPlayScreen) chatPlayScreen->OnScreenResume();
-  } else if (gamePlayScreen) {
-    gamePlayScreen->OnScreenResume();
-  }
+  if (PlayScreenBase* play = ActiveScreen()) play->OnScreenResume();
   CustomCanvasSceneObject::OnScreenResume();
   if (blackBg) blackBg->SetActive(false);
 }
 
 void GamePlayCanvas::OnScreenClose() {
-  if (sms_mode) {
-    if (chatPlayScreen) chatPlayScreen->OnScreenClose();
-  } else if (gamePlayScreen) {
-    gamePlayScreen->OnScreenClose();
-  }
+  if (PlayScreenBase* play = ActiveScreen()) play->OnScreenClose();
   StopWatch::Stop(StopWatchReason::LOADING_CANCELED);
   GameDataWrapper& story = GameDataWrapper::Instance();
   story.RemoveAssetsFromMemory();

@@ -14,6 +14,7 @@ namespace fk {
 class AbsGameSceneView;
 class ChatPlayScreen;
 class GamePlayScreen;
+class PlayScreenBase;
 
 // The screen that plays a chapter: it holds the stage and both play screens and starts the chat screen for chapters
 // of mode "sms" or "chat", the visual-novel screen for any other. The chapter title screen replaces itself with it.
@@ -36,6 +37,8 @@ public:
   void OnScreenClose() override;
   // Forwarded to the chat screen's top bar; chat openers call it before they navigate.
   void SetTopBarNpcNameAndThumb(const std::string& name, const std::string& thumbUrl);
+  // The screen showing the chapter: the chat screen for a conversation, else the visual-novel screen.
+  PlayScreenBase* ActiveScreen() const;
 
 protected:
   void OnCreated() override;

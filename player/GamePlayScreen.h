@@ -76,9 +76,8 @@ public:
   static GamePlayScreen& Create(engine::Scene& scene, engine::Object& parent);
 
   // [0] the game id, [1] the game title, [2] the chapter id, [3] the chapter title text.
-  void OnScreenInit(const std::vector<std::string>& parameters, AbsGameSceneView& stage);
-  void OnScreenResume() {}
-  void OnScreenClose();
+  void OnScreenInit(const std::vector<std::string>& parameters, AbsGameSceneView& stage) override;
+  void OnScreenClose() override;
 
   // ---- the play screen's operations (the answer algorithm is the base's) ----
   using AbsGamePlayScreen::OnAnswerButton;

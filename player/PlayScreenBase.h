@@ -101,7 +101,12 @@ public:
   void EnableDisableObject(bool value);
   void SetOnReadyHandler(std::function<void()> handler) { onReadyFunc = std::move(handler); }
   void SetOnGamePlayScreenCloseHandler(std::function<void(bool)> handler) { endFunc = std::move(handler); }
-  void OnScreenPause() {}
+  // The play host's calls, forwarded to whichever screen shows the chapter.
+  // [0] the game (or match or event) id, [1] the game title, [2] the chapter id, [3] the chapter title text.
+  virtual void OnScreenInit(const std::vector<std::string>& parameters, AbsGameSceneView& stage) = 0;
+  virtual void OnScreenPause() {}
+  virtual void OnScreenResume() {}
+  virtual void OnScreenClose() = 0;
 
   // ---- the layout's handlers both screens have ----
   // A tap anywhere on the screen.
