@@ -51,17 +51,6 @@ using engine::ui::CanvasGroup;
 using engine::ui::RectTransform;
 using namespace playscreen;
 
-// A move of the rectangle's anchored height.
-engine::TweenHandle SlideY(RectTransform& rect, float y, float seconds) {
-  Ref<RectTransform> ref(&rect);
-  return engine::Tween::To(
-      rect.GetObject(), [ref] { return ref ? ref->anchoredPosition.y : 0.0f; },
-      [ref](float v) {
-        if (ref) ref->anchoredPosition.y = v;
-      },
-      y, seconds);
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -496,14 +496,7 @@ void PlayScreenBase::ToggleTopPanel() {
   engine::Tween::Kill(topPanel->GetObject());
   engine::Tween::Kill(dressUpButton->GetObject());
   const auto slideY = [](RectTransform& rect, float y, float seconds) {
-    Ref<RectTransform> ref(&rect);
-    return engine::Tween::To(
-               rect.GetObject(), [ref] { return ref ? ref->anchoredPosition.y : 0.0f; },
-               [ref](float v) {
-                 if (ref) ref->anchoredPosition.y = v;
-               },
-               y, seconds)
-        .SetEase(engine::Ease::OutCubic);
+    return SlideY(rect, y, seconds).SetEase(engine::Ease::OutCubic);
   };
   if (topPanel->anchoredPosition.y > -100) {
     slideY(*topPanel.Get(), -120, 0.5f);

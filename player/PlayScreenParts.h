@@ -11,9 +11,11 @@
 #include "engine/Object.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
+#include "engine/Tween.h"
 #include "engine/Vector.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "social/HomePageCanvas.h"
 #include "social/MessageScreen.h"
@@ -61,6 +63,17 @@ inline engine::ui::Button& AddButton(engine::Scene& scene, engine::Object& paren
   auto& button = object.AddComponent<engine::ui::Button>();
   button.onClick.Add(std::move(onClick));
   return button;
+}
+
+// A move of the rectangle's anchored height, bound to its object.
+inline engine::TweenHandle SlideY(engine::ui::RectTransform& rect, float y, float seconds) {
+  engine::Ref<engine::ui::RectTransform> ref(&rect);
+  return engine::Tween::To(
+      rect.GetObject(), [ref] { return ref ? ref->anchoredPosition.y : 0.0f; },
+      [ref](float v) {
+        if (ref) ref->anchoredPosition.y = v;
+      },
+      y, seconds);
 }
 
 // A conversation's back arrow: from a conversation opened on the home page, the messages tab takes its place;
