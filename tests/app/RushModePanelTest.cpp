@@ -98,6 +98,11 @@ TEST_F(RushModePanelTest, DecliningLeavesForTheHomePageWithoutARequest) {
   EXPECT_FALSE(Panel().IsShown());
   EXPECT_TRUE(RushRequests().empty());
   EXPECT_NE(BackStackManager::Instance().PeekScene(), GamePlayCanvas::Instance());
+  // A later offer shows its answers again, though hiding switched them off.
+  Panel().Show(Offer(25), 20);
+  scene.RunFor(0.6);
+  EXPECT_TRUE(Panel().answersPanelRect->GetObject().ActiveSelf());
+  EXPECT_NEAR(Panel().answersPanelRect->anchoredPosition.y, 0, 1.0f);
 }
 
 } // namespace
