@@ -171,7 +171,7 @@ void PlayScreenBase::BuildStepHelpers(engine::Scene& scene, Object& root) {
   Object& rush = popup::Place(scene, root, "RushModePanel", {0.5f, 0}, {0.5f, 0}, {1000, 400}, {0, 300});
   rushPanel = &RushModePanel::Create(scene, rush);
   Object& end = popup::Place(scene, root, "EndOfChapter", {0, 0}, {1, 1}, {0, 0});
-  endOfChapter = &end.AddComponent<EndOfChapter>();
+  endOfChapter = &EndOfChapter::Create(scene, end);
   Object& eventPic = popup::Place(scene, root, "EventPicture", {0.5f, 0.5f}, {0.5f, 0.5f}, {900, 900});
   eventPicture = &eventPic;
   eventPic.SetActive(false);

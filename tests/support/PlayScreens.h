@@ -75,8 +75,9 @@ protected:
     broken.contentType = "image/png";
     server.Route("GET", path, {broken});
   }
-  void Open(const std::string& storyId) {
-    fk::BackStackManager::Instance().PushScene(fk::ChapterTitleCanvas::Instance(), true, {storyId, "", "", "", ""});
+  // The story's current chapter on its title screen; option "MATCH" or "EVENT" for a match or an event.
+  void Open(const std::string& storyId, const std::string& option = "") {
+    fk::BackStackManager::Instance().PushScene(fk::ChapterTitleCanvas::Instance(), true, {storyId, "", "", "", option});
   }
   // Opens the story and returns the time its first step was taken from the engine by `screen`.
   double OpenAndTimeFirstStep(fk::PlayScreenBase& screen, const std::string& storyId) {
