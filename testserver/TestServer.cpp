@@ -162,6 +162,18 @@ std::optional<std::string> ReadContent(const stdfs::path& contentDir, const std:
   return bytes.str();
 }
 
+// The n-th request (from 0) to a document's path gets "<path>.<n+1>.json" for n > 0, the first "<path>.json"; past
+// the last one there is, the last one repeats.
+std::optional<std::string> ReadDocument(const stdfs::path& contentDir, const std::string& path, int served) {
+  std::optional<std::string> content = ReadContent(contentDir, path, false);
+  for (int n = 2; n <= served + 1; ++n) {
+    auto next = ReadContent(contentDir, path + "." + std::to_string(n), false);
+    if (!next) break;
+    content = std::move(next);
+  }
+  return content;
+}
+
 // The faults chaos answers with; a loop's own redirects are marked in the query.
 enum class ChaosKind {
   Drop,
@@ -315,6 +327,7 @@ struct TestServer::Impl {
   mutable std::mutex mutex; // everything below; handlers run on httplib's worker threads
   std::map<Key, RouteEntry> routes;
   std::map<Key, int> attempts;
+  std::map<std::string, int> documentsServed; // per path, any method: the next of its successive replies
   std::vector<RecordedRequest> requests;
   double chaosRate = 0;
   std::uint64_t chaosSeed = 0;
@@ -347,6 +360,7 @@ void TestServer::Impl::Handle(const httplib::Request& req, httplib::Response& re
   std::optional<Reply> reply;
   std::function<Reply(const RecordedRequest&)> handler;
   std::optional<ChaosDraw> chaosDraw;
+  int served = 0; // the path's documents served before this request
   {
     std::lock_guard lock(mutex);
     const Key key{req.method, req.path};
@@ -360,6 +374,9 @@ void TestServer::Impl::Handle(const httplib::Request& req, httplib::Response& re
         handler = it->second.handler;
       else if (!it->second.replies.empty())
         reply = it->second.replies[std::min<std::size_t>(record.attempt, it->second.replies.size() - 1)];
+    } else {
+      // A request that chaos damages does not use up a reply: its retry gets the same one.
+      served = chaosDraw ? documentsServed[req.path] : documentsServed[req.path]++;
     }
   }
   if (handler) {
@@ -371,7 +388,7 @@ void TestServer::Impl::Handle(const httplib::Request& req, httplib::Response& re
   }
   if (!reply) {
     const std::optional<std::string> type = FileType(req.path);
-    if (auto content = ReadContent(contentDir, req.path, type.has_value())) {
+    if (auto content = type ? ReadContent(contentDir, req.path, true) : ReadDocument(contentDir, req.path, served)) {
       reply = Reply::Json(std::move(*content));
       if (type) {
         reply->contentType = *type;

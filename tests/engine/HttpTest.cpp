@@ -547,6 +547,29 @@ TEST_F(TestServerTest, ServesTheContentFolderAndNothingOutsideIt) {
   EXPECT_EQ(Fetch(Req(Url("/a/b"), "PUT")).body, "{\"file\":true}");
 }
 
+// A document's path gives its successive replies in turn, whatever the method, the last one repeating; a reply
+// damaged by chaos is not used up.
+TEST_F(TestServerTest, ADocumentPathGivesItsSuccessiveRepliesAndTheLastRepeats) {
+  Put(tmp.Path() / "content" / "s" / "play.json", "{\"n\":1}");
+  Put(tmp.Path() / "content" / "s" / "play.2.json", "{\"n\":2}");
+  Put(tmp.Path() / "content" / "s" / "play.3.json", "{\"n\":3}");
+  Put(tmp.Path() / "content" / "s" / "play.5.json", "{\"n\":5}"); // after a gap: never reached
+  Put(tmp.Path() / "content" / "one.json", "{\"one\":1}");
+  Strings bodies;
+  for (const char* method : {"PUT", "GET", "PUT", "PUT", "POST"})
+    bodies.push_back(Fetch(Req(Url("/s/play"), method)).body);
+  EXPECT_EQ(bodies, (Strings{"{\"n\":1}", "{\"n\":2}", "{\"n\":3}", "{\"n\":3}", "{\"n\":3}"}));
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Get("/one").body, "{\"one\":1}");
+
+  Put(tmp.Path() / "content" / "t.json", "{\"t\":1}");
+  Put(tmp.Path() / "content" / "t.2.json", "{\"t\":2}");
+  server.SetChaos(3, 1.0);
+  for (int i = 0; i < 4; ++i) Fetch(Req(Url("/t")));
+  server.SetChaos(0, 0);
+  EXPECT_EQ(Get("/t").body, "{\"t\":1}");
+  EXPECT_EQ(Get("/t").body, "{\"t\":2}");
+}
+
 TEST_F(TestServerTest, RecordsEveryRequest) {
   server.Route("POST", "/r", {Reply::Json("{}")});
   Fetch(Req(Url("/r?q=1"), "POST", {{"X-Session", "s1"}}, "one"));
