@@ -47,12 +47,14 @@ constexpr const char* kUsage =
     "  --data-dir DIR   the app data folder (default: the XDG data home's fenkaria folder)\n"
     "  --package-dir D  the read-only package folder (default: the source tree's package folder)\n"
     "  --server URL     the game server for this run, e.g. http://127.0.0.1:8080\n"
-    "  --at T:ACTION    an input at game time T seconds (repeatable): \"back\" (the back key)\n"
-    "                   or \"click:/Scene/Path\" (a tap on that object, through the hit-test)\n"
+    "  --at T:ACTION    an input at game time T seconds (repeatable): \"back\" (the back key),\n"
+    "                   \"pause\" or \"resume\" (the app sent to the background and back) or\n"
+    "                   \"click:/Scene/Path\" (a tap on that object, through the hit-test)\n"
     "  --chapter ID     once signed in, load story ID's current chapter and play it\n"
     "  --match ID       the same for match ID's conversation (its previous chapter replayed first)\n"
-    "  --answers LIST   the answers to give, comma-separated: an answer's number on screen (from 1),\n"
-    "                   or the text to type at a name input\n"
+    "  --answers LIST   the answers to give, comma-separated: an answer's number on screen (from 1;\n"
+    "                   on a rush offer 1 accepts, 2 declines), the text to type at a name input,\n"
+    "                   \"back\" or, in a conversation, \"buy\"\n"
     "  --answers-file F the same, one per line\n"
     "  --screenshot T:FILE  the screen as a PNG at the end of the first frame from game time T\n"
     "                   (repeatable)\n"
@@ -66,7 +68,7 @@ constexpr const char* kUsage =
 // One scripted input of the player.
 struct ScriptedInput {
   double time = 0;
-  bool back = false;
+  enum class Kind { Click, Back, Pause, Resume } kind = Kind::Click;
   std::string path; // the object a click taps
 };
 
@@ -110,14 +112,19 @@ template <class T> bool ParseNumber(std::string_view text, T& out) {
   return error == std::errc() && end == text.data() + text.size();
 }
 
-// "2.5:back" or "3:click:/Canvas/MessageBox/Panel/YesButton".
+// "2.5:back", "4:pause", "6:resume" or "3:click:/Canvas/MessageBox/Panel/YesButton".
 bool ParseInput(std::string_view text, ScriptedInput& input) {
   auto colon = text.find(':');
   if (colon == std::string_view::npos || !ParseNumber(text.substr(0, colon), input.time) || input.time < 0 ||
       !std::isfinite(input.time))
     return false;
   std::string_view action = text.substr(colon + 1);
-  if (action == "back") return input.back = true;
+  using Kind = ScriptedInput::Kind;
+  for (const auto& [word, kind] : {std::pair{"back", Kind::Back}, {"pause", Kind::Pause}, {"resume", Kind::Resume}})
+    if (action == word) {
+      input.kind = kind;
+      return true;
+    }
   if (!action.starts_with("click:/") || action.size() <= 7) return false;
   input.path = action.substr(6);
   return true;
@@ -201,16 +208,20 @@ int ParseOptions(int argc, char** argv, Options& options) {
 }
 
 // Delivers the scripted inputs that are due: what a player's finger or back key would do.
-void DeliverInputs(engine::Scene& scene, std::vector<ScriptedInput>& inputs) {
+void DeliverInputs(engine::App& app, engine::Scene& scene, std::vector<ScriptedInput>& inputs) {
   engine::Input& input = engine::Input::For(scene);
   for (auto it = inputs.begin(); it != inputs.end();) {
     if (it->time > scene.Time() + 1e-9) {
       ++it;
       continue;
     }
-    if (it->back) {
+    if (it->kind == ScriptedInput::Kind::Back) {
       engine::Log::Info("input: back");
       input.PressBack();
+    } else if (it->kind == ScriptedInput::Kind::Pause || it->kind == ScriptedInput::Kind::Resume) {
+      const bool pause = it->kind == ScriptedInput::Kind::Pause;
+      engine::Log::Info(pause ? "input: the app goes to the background" : "input: the app comes back");
+      app.SetPaused(pause);
     } else if (engine::Object* target = scene.Find(it->path); target && target->ActiveInHierarchy()) {
       bool received = input.ClickObject(*target);
       engine::Log::Info("input: click " + it->path + (received ? "" : " (nothing took it)"));
@@ -366,7 +377,7 @@ int RunProgram(int argc, char** argv) {
     const double step = 1.0 / scene.TargetFrameRate();
     long frames = options.frames >= 0 ? options.frames : std::lround(seconds * scene.TargetFrameRate());
     for (long i = 0; i < frames && !app.QuitRequested(); ++i) {
-      DeliverInputs(scene, options.inputs);
+      DeliverInputs(app, scene, options.inputs);
       if (auto* http = app.HttpClientIfCreated(); http && http->InFlight() > 0) http->WaitForActivity(10);
       scene.Tick(step);
     }
@@ -376,7 +387,7 @@ int RunProgram(int argc, char** argv) {
     for (long i = 0; !app.QuitRequested(); ++i) {
       if (options.frames >= 0 ? i >= options.frames : pacer.Elapsed() >= seconds) break;
       if (window) window->PumpEvents();
-      DeliverInputs(scene, options.inputs);
+      DeliverInputs(app, scene, options.inputs);
       scene.Tick(pacer.NextStep());
       if (window) window->Present();
       pacer.WaitForNextFrame(app.HttpClientIfCreated());

@@ -74,6 +74,10 @@ void StoryDriver::Update() {
   if (navigation.PeekScene() == ChapterTitleCanvas::Instance()) {
     // A chapter (re)starting on its title screen: the play host it opens is looked at anew.
     playScreenSeen_ = false;
+    if (nextInPlace_) {
+      nextInPlace_ = false;
+      Say("next chapter through the title screen");
+    }
   }
   if (!host || navigation.PeekScene() != host) return;
   PlayScreenBase* screen = host->ActiveScreen();
@@ -223,8 +227,7 @@ void StoryDriver::Act(PlayScreenBase& screen) {
     return;
   }
   if (modalOpen) return; // only the back key answers a modal here
-  if (screen.rushPanel && screen.rushPanel->IsShown())
-    return Stop("a rush offer for " + std::to_string(screen.currState.rushModePrice) + ": left");
+  if (RushModePanel* rush = screen.rushPanel.Get(); rush && rush->IsShown()) return AnswerRushOffer(*rush, token);
   if (screen.IsInputShown()) {
     engine::Object* ok = screen.GetObject().Find("InputBox/OKButton");
     if (!ok || !Reachable(*ok)) return;
@@ -261,7 +264,8 @@ void StoryDriver::Act(PlayScreenBase& screen) {
   }
   if (chat && token && *token == "buy") {
     engine::Object* lock = chat->chatPlayPhoneSMS ? chat->chatPlayPhoneSMS->NewestLock() : nullptr;
-    if (!lock) return Stop("no locked media to buy");
+    // Lines that go on by themselves may come before the media.
+    if (!lock) return chat->AdvancesByItself() ? void() : Stop("no locked media to buy");
     if (!Reachable(*lock)) return;
     ++nextAnswer_;
     buying_ = lock;
@@ -284,6 +288,22 @@ void StoryDriver::Act(PlayScreenBase& screen) {
   if (!area || !Reachable(*area)) return;
   acted_ = true;
   engine::Input::For(GetScene()).ClickObject(*area);
+}
+
+// The rush offer: "1" accepts (the rush request, or the out-of-currency offer when short), "2" declines (the home
+// page, where the script ends). Its buttons are pressed once they have slid in.
+void StoryDriver::AnswerRushOffer(RushModePanel& rush, const std::string* token) {
+  if (!token) return Stop("no more scripted answers");
+  const std::optional<int> n = AnswerNumber(*token);
+  if (!n || *n > 2) return Stop("not an answer to the rush offer: " + *token);
+  engine::Object* button = rush.GetObject().Find(*n == 1 ? "AnswersPanel/AnswersContainer/Choice1"
+                                                         : "AnswersPanel/AnswersContainer/Choice2");
+  if (!button || !Reachable(*button)) return;
+  ++nextAnswer_;
+  acted_ = true;
+  Say(*n == 1 ? "accepts the rush offer" : "declines the rush offer");
+  engine::Input::For(GetScene()).ClickObject(*button);
+  if (*n == 2) Stop("left for the home page");
 }
 
 // A finger on the object's centre would touch it: nothing (a closing modal, a transition) covers it there.

@@ -13,6 +13,7 @@ namespace fk {
 
 class ChatPlayScreen;
 class PlayScreenBase;
+class RushModePanel;
 namespace SaveGameStateResponse {
 struct Payload;
 }
@@ -20,7 +21,8 @@ struct Payload;
 // Plays a chapter for the program as a player would: once signed in, it opens the chapter title screen for the
 // story given on the command line; whenever the play screen (the visual-novel or the chat screen) takes input it
 // taps the screen, presses the scripted answer's slot, or types the scripted text into the input and presses OK, all
-// through the hit-test; the token "back" is the back key and, in a chat, "buy" taps the newest locked media. A chat
+// through the hit-test; the token "back" is the back key, on a rush offer "1" accepts and "2" declines and, in a
+// chat, "buy" taps the newest locked media. A chat
 // line that goes on by itself is left to do so. What it learns from the screens (steps, prices, saves, the
 // out-of-currency modal) goes into the transcript.
 class StoryDriver : public engine::Component {
@@ -43,6 +45,7 @@ private:
   void WatchConversation(ChatPlayScreen& chat);
   void WatchModal();
   void Act(PlayScreenBase& screen);
+  void AnswerRushOffer(RushModePanel& rush, const std::string* token);
   bool Reachable(engine::Object& object);
   // The end save's reply in the transcript; false (and the driver stops) unless a next chapter follows.
   bool NextChapterFollows(const SaveGameStateResponse::Payload& payload);
@@ -55,7 +58,7 @@ private:
   bool stopped_ = false;
   bool acted_ = false;       // an input was given for the step on screen: wait for the next
   bool watching_ = false;    // the play screen's events are followed
-  bool nextInPlace_ = false; // the end save said the next chapter follows in place
+  bool nextInPlace_ = false; // the end save said a next chapter follows (in place, or through the title screen)
   std::string modal_;        // the modal open over the top screen, as last seen
   struct TitleSeen {
     int gameId = -1, chapterId = -1;
@@ -64,8 +67,8 @@ private:
   std::string progressSeen_;
   bool playScreenSeen_ = false;
   std::vector<engine::Ref<PlayScreenBase>> screens_; // the play screens whose events are followed
-  engine::Ref<engine::Object> buying_;                // the lock of the media being bought
-  int bubblesSeen_ = 0;   // the conversation's bubbles written into the transcript
+  engine::Ref<engine::Object> buying_;               // the lock of the media being bought
+  int bubblesSeen_ = 0;                              // the conversation's bubbles written into the transcript
   int stageLineStep_ = 0; // the play screen's steps shown when the last stage line was written
 };
 

@@ -45,7 +45,8 @@ constexpr double kFaultRate = 0.4;
 constexpr double kRunLimitSeconds = kSanitized ? 90 : 30;
 
 const std::string kApi = "/fenkaria/native/";
-const std::string kSavePath = kApi + "users/current/games/data/12/chapter/120";
+const std::string kSaveFolder = kApi + "users/current/games/data/12/chapter/"; // the story's chapters' saves
+const std::string kSavePath = kSaveFolder + "120";
 
 struct ProgramRun {
   bool finished = false; // exited by itself within the limit
@@ -111,7 +112,7 @@ std::string JoinWithoutFallbacks() {
   return join.replace(from, to + 2 - from, "\"fallback\": {\"api\": []}");
 }
 
-// Empty when the file is one whole progress line of the sample chapter, else what is wrong with it.
+// Empty when the file is one whole progress line of one of the sample story's chapters, else what is wrong with it.
 std::string SaveProblem(const std::string& text) {
   if (text.empty() || text.back() != '\n' || text.find('\n') != text.size() - 1) return "not one whole line";
   try {
@@ -120,8 +121,10 @@ std::string SaveProblem(const std::string& text) {
     return std::string("not JSON: ") + error.what();
   }
   // The story engine writes the body's fields in one order.
-  if (!text.starts_with(R"({"data":{"game_id":12,)") || text.find(R"("chapter_id":120,)") == std::string::npos)
-    return "not the sample chapter's progress";
+  if (!text.starts_with(R"({"data":{"game_id":12,)") || (text.find(R"("chapter_id":120,)") == std::string::npos &&
+                                                         text.find(R"("chapter_id":121,)") == std::string::npos &&
+                                                         text.find(R"("chapter_id":122,)") == std::string::npos))
+    return "not the sample story's progress";
   return {};
 }
 
@@ -240,8 +243,8 @@ TEST(Chaos, TheProgramEndsEveryCallOnceAndKeepsTheLocalSaveUnderRandomFaults) {
     } else if (before || lastStep) {
       static const std::set<std::string> kTaking = {"", "delay", "huge", "missing-fields", "wrong-types"};
       bool taken = false;
-      for (const auto& r : server.RequestsTo(kSavePath))
-        if (kTaking.contains(r.chaos))
+      for (const auto& r : server.Requests())
+        if (r.path.starts_with(kSaveFolder) && kTaking.contains(r.chaos))
           taken = taken || (lastStep ? r.body.find(*lastStep) != std::string::npos
                                      : r.body == before->substr(0, before->find('\n')));
       EXPECT_TRUE(taken) << "the local save was removed; last step " << lastStep.value_or("none") << "\n"

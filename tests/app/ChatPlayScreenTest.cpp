@@ -194,6 +194,7 @@ TEST_F(ChatWalk, Match20ReplaysItsHistoryAtOnceThenPlaysTheLiveChapter) {
       R"(step active 11 answers 0 next fake(See you tonight.))",
       R"(step [OutgoingSMS: See you tonight.] active 12 answers 0 wait)",
       R"(  PUT games/matches/20/chapters/202/save {"data":{"game_id":20,"inputs":{"username":"Mara","numberOfTaps":"2"},"choices":[{"chapter":"ines-2","sequence":1,"plan":2,"choice":1}],"liked":0,"chapters":[{"chapter_slug":"ines-2","chapter_id":202,"sequence_num":1,"plan_num":3,"dialog_num":1,"completed":1,"liked":null,"purchased":0}]}})",
+      R"(  PUT games/matches/20/play)", // its reply says the next chapter follows: it is asked for
   };
   EXPECT_EQ(Walk({"buy", "1"}), expected);
   const std::vector<std::string> history = {"Hi! We matched, so I am saying hello.",
@@ -399,6 +400,7 @@ TEST_F(ChatPlayScreenTest, ACorruptPictureRestartsTheMatchAsAMatchOncePerChapter
   test::RecordedStoryScreens screens(StoryScreens::Get());
   StoryScreens::Scoped installed(screens);
   BreakPicture("/cdn/backgrounds/phone/phone.png");
+  PinSamplePlay("games/matches/20/play");
   BackStackManager::Instance().PushScene(ChapterTitleCanvas::Instance(), true, {"20", "", "", "", "MATCH"});
   ASSERT_TRUE(test::RunUntil(
       scene, [&] { return !screens.titles.empty(); }, 3000));

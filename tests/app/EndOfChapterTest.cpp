@@ -99,6 +99,7 @@ TEST_F(EndOfChapterTest, AnEndSaveAnsweredWithErrorsLeavesTheScreenOnItsEndStep)
   for (const std::string& refusal : refusals) {
     SCOPED_TRACE(refusal);
     server.Route("PUT", save, {Reply::Json(refusal)});
+    PinSamplePlay("games/12/play");
     Open("12");
     ASSERT_TRUE(NextStep());
     int ends = 0;

@@ -217,6 +217,7 @@ TEST_F(PlayScreenDetailsTest, ACorruptBackgroundRestartsTheChapterOnceThenStaysB
   test::RecordedStoryScreens screens(StoryScreens::Get());
   StoryScreens::Scoped installed(screens);
   BreakPicture("/cdn/backgrounds/lighthouse/lighthouse.png");
+  PinSamplePlay("games/12/play");
   server.ClearRequests();
 
   Open("12");

@@ -73,6 +73,7 @@ TEST(Program, RejectsBadOptions) {
       {"--at soon:back", 2, "bad value for --at"},
       {"--at 1:jump", 2, "bad value for --at"},
       {"--at 1:click:", 2, "bad value for --at"},
+      {"--at 1:pauses", 2, "bad value for --at"},
       {"--chapter twelve", 2, "bad value for --chapter"},
       {"--chapter 0", 2, "bad value for --chapter"},
       {"--screenshot shot.png", 2, "bad value for --screenshot"},
@@ -212,16 +213,19 @@ TEST(Program, LoadsAChapterFromTheServerAndPrintsItsFirstStep) {
   EXPECT_EQ(server.RequestsTo("/fenkaria/native/games/12/play").size(), 1u);
 }
 
-TEST(Program, PlaysTheDemoChapterToItsEndWithAScriptedPaidAnswer) {
+// The whole sample story: its first chapter with the paid answer unlocked, the next chapter in place, then the third
+// one through the title screen, each end saved; every request of the story as sent.
+TEST(Program, PlaysTheWholeSampleStoryThroughBothKindsOfNextChapter) {
   testserver::TestServer server(FK_TESTSERVER_CONTENT);
   server.Start();
   test::TempDir dir;
-  ProgramRun run = Fenkaria("--fast --seconds 6 --data-dir " + dir.Path().string() + " --server " + server.BaseUrl() +
-                            " --chapter 12 --answers 3");
+  ProgramRun run = Fenkaria("--fast --seconds 20 --data-dir " + dir.Path().string() + " --server " + server.BaseUrl() +
+                            " --chapter 12 --answers 3,1");
   EXPECT_EQ(run.status, 0) << run.output;
   // In this order, each once.
   std::size_t at = 0;
   for (const char* line : {
+           "story: chapter 120 \"keeper-1\" of \"The Lighthouse Keeper\" (story 12)\n",
            "story: step 1/1/0 narrative \"Mara climbs the last steps. The lamp has not been lit in forty years.\"\n",
            "story: step 1/1/1 npc Elias \"You're late, Mara.\"\n",
            "story: step 1/1/2 answers 1:\"The ferry was cancelled.\" 2:\"I walked the cliff path.\" "
@@ -232,37 +236,59 @@ TEST(Program, PlaysTheDemoChapterToItsEndWithAScriptedPaidAnswer) {
            "story: step 2/1/0 npc Elias \"The storm reaches the rocks by midnight.\"\n",
            "story: step 2/1/1 me \"Then we light it now.\"\n",
            "story: step 2/1/1 end\n",
+           "story: end saved: completed yes, next chapter yes\n",
+           "story: next chapter in place, mode \"classic\"\n",
+           "story: step 1/1/0 narrative \"The lamp turns. Its beam finds a boat between the waves.\"\n",
+           "story: step 1/1/2 answers 1:\"I'll keep the log.\" 2:\"You keep it. I'll watch.\"\n",
+           "story: answers 1\n",
+           "story: step 1/1/3 end\n",
+           "story: end saved: completed yes, next chapter yes\n",
+           "story: next chapter through the title screen\n",
+           "story: step 1/1/0 narrative \"By morning the sea is flat and grey.\"\n",
+           "story: chapter 122 \"keeper-3\" of \"The Lighthouse Keeper\" (story 12)\n",
+           "story: step 1/1/2 end\n",
            "story: end saved: completed yes, next chapter no\n",
            "story: the end\n",
        }) {
     const std::size_t found = run.output.find(line, at);
     ASSERT_NE(found, std::string::npos) << line << "\n" << run.output;
-    EXPECT_EQ(run.output.find(line, found + 1), std::string::npos) << line;
     at = found + 1;
   }
 
   const std::string api = "/fenkaria/native/";
-  const auto unlocks = server.RequestsTo(api + "games/12/chapters/120/unlock/choice");
-  ASSERT_EQ(unlocks.size(), 1u);
-  EXPECT_EQ(unlocks[0].method, "PUT");
-  EXPECT_EQ(unlocks[0].body, R"({"chapter":"keeper-1","sequence":1,"plan":1,"choice":3,"price":10})");
-  // The new sequence's save at its first line, then the end save at the last line, completed, in that order.
-  const auto saves = server.RequestsTo(api + "users/current/games/data/12/chapter/120");
-  // The taps the player gave so far travel with the story's variables.
-  auto body = [](int dialog, int completed, int taps) {
-    return R"({"data":{"game_id":12,"inputs":{"username":"Mara","courage":"1","numberOfTaps":")" +
-           std::to_string(taps) +
-           R"("},)"
-           R"("choices":[{"chapter":"keeper-1","sequence":1,"plan":1,"choice":3}],"liked":0,)"
-           R"("chapters":[{"chapter_slug":"keeper-1","chapter_id":120,"sequence_num":2,"plan_num":1,"dialog_num":)" +
-           std::to_string(dialog) + R"(,"completed":)" + std::to_string(completed) +
-           R"(,"liked":null,"purchased":0}]}})";
-  };
   std::vector<std::string> sent;
-  for (const auto& save : saves) sent.push_back(save.method + " " + save.target + " " + save.body);
-  EXPECT_EQ(sent, (std::vector<std::string>{
-                      "POST " + api + "users/current/games/data/12/chapter/120?leave=0 " + body(0, 0, 2),
-                      "PUT " + api + "users/current/games/data/12/chapter/120?leave=1 " + body(1, 1, 4)}));
+  for (const auto& r : server.Requests())
+    if (r.path.starts_with(api + "games/12/") || r.path.starts_with(api + "users/current/games/data/12/"))
+      sent.push_back(r.method + " " + r.target.substr(api.size()) + (r.body.empty() ? "" : " " + r.body));
+  // The taps the player gave so far travel with the story's variables; a save before an answer holds the answers
+  // before it. Chapter 121's end is sent again when its play screen closes for the title screen.
+  const auto save = [](const std::string& chapter, const std::string& leave, const std::string& body) {
+    return (leave == "0" ? "POST" : "PUT") + std::string(" users/current/games/data/12/chapter/") + chapter +
+           "?leave=" + leave + " " + body;
+  };
+  const std::string end121 =
+      R"({"data":{"game_id":12,"inputs":{"username":"Mara","courage":"1","numberOfTaps":"7"},"choices":[{"chapter":"keeper-2","sequence":1,"plan":1,"choice":1}],"liked":0,"chapters":[{"chapter_slug":"keeper-2","chapter_id":121,"sequence_num":1,"plan_num":1,"dialog_num":3,"completed":1,"liked":null,"purchased":0}]}})";
+  const std::vector<std::string> expected = {
+      "PUT games/12/play",
+      R"(PUT games/12/chapters/120/unlock/choice {"chapter":"keeper-1","sequence":1,"plan":1,"choice":3,"price":10})",
+      save(
+          "120", "0",
+          R"({"data":{"game_id":12,"inputs":{"username":"Mara","courage":"1","numberOfTaps":"2"},"choices":[{"chapter":"keeper-1","sequence":1,"plan":1,"choice":3}],"liked":0,"chapters":[{"chapter_slug":"keeper-1","chapter_id":120,"sequence_num":2,"plan_num":1,"dialog_num":0,"completed":0,"liked":null,"purchased":0}]}})"),
+      save(
+          "120", "1",
+          R"({"data":{"game_id":12,"inputs":{"username":"Mara","courage":"1","numberOfTaps":"4"},"choices":[{"chapter":"keeper-1","sequence":1,"plan":1,"choice":3}],"liked":0,"chapters":[{"chapter_slug":"keeper-1","chapter_id":120,"sequence_num":2,"plan_num":1,"dialog_num":1,"completed":1,"liked":null,"purchased":0}]}})"),
+      "PUT games/12/play", // the next chapter in place
+      save(
+          "121", "0",
+          R"({"data":{"game_id":12,"inputs":{"username":"Mara","courage":"1","numberOfTaps":"6"},"choices":[],"liked":0,"chapters":[{"chapter_slug":"keeper-2","chapter_id":121,"sequence_num":1,"plan_num":1,"dialog_num":2,"completed":0,"liked":null,"purchased":0}]}})"),
+      save("121", "1", end121),
+      "PUT games/12/play", // through the title screen
+      save("121", "1", end121),
+      save(
+          "122", "1",
+          R"({"data":{"game_id":12,"inputs":{"username":"Mara","courage":"1","numberOfTaps":"3"},"choices":[],"liked":0,"chapters":[{"chapter_slug":"keeper-3","chapter_id":122,"sequence_num":1,"plan_num":1,"dialog_num":2,"completed":1,"liked":null,"purchased":0}]}})"),
+  };
+  EXPECT_EQ(sent, expected);
   EXPECT_TRUE(server.RequestsTo(api + "logs/track/critical").empty()) << run.output;
 }
 
@@ -343,28 +369,124 @@ TEST(Program, PlaysTheChatStoryThroughTheChatScreen) {
   EXPECT_TRUE(server.RequestsTo(api + "logs/track/critical").empty()) << run.output;
 }
 
-// A match: its previous chapter replayed at once from the history, then the live chapter through the chat screen.
-TEST(Program, PlaysAMatchWithItsHistoryReplayedFirst) {
+// A match: its previous chapter replayed at once from the history, then the live chapter through the chat screen,
+// its priced postcard bought, to its end; the next chapter follows in place in the same conversation.
+TEST(Program, PlaysAMatchWithItsHistoryReplayedFirstThenItsNextChapter) {
   testserver::TestServer server(FK_TESTSERVER_CONTENT);
   server.Start();
   test::TempDir dir;
-  ProgramRun run = Fenkaria("--fast --seconds 20 --data-dir " + dir.Path().string() + " --server " + server.BaseUrl() +
-                            " --match 20 --answers 1");
+  ProgramRun run = Fenkaria("--fast --seconds 30 --data-dir " + dir.Path().string() + " --server " + server.BaseUrl() +
+                            " --match 20 --answers buy,1");
   EXPECT_EQ(run.status, 0) << run.output;
   std::size_t at = 0;
   for (const char* line : {
            "story: starting match 20\n",
            "story: step 1/2/1 me \"I am more of a mountain person.\" [fast]\n",
            "story: step 1/1/0 npc Ines \"Good morning, mountain person!\"\n",
+           "story: bubble incoming \"Hi! We matched, so I am saying hello.\" (6/6 active)\n",
+           "story: bubble picture locked 5 (8/8 active)\n",
+           "story: buys the newest locked media\n",
+           "story: the media was unlocked\n",
            "story: answers 1\n",
+           "story: bubble outgoing \"See you tonight.\" (12/12 active)\n",
+           "story: end saved: completed yes, next chapter yes\n",
+           "story: next chapter in place, mode \"chat\"\n",
+           "story: step 1/1/0 npc Ines \"Are you looking at the stars too?\"\n",
+           "story: bubble outgoing \"Every single one.\" (14/14 active)\n",
            "story: end saved: completed yes, next chapter no\n",
+           "story: the end\n",
        }) {
     const std::size_t found = run.output.find(line, at);
     ASSERT_NE(found, std::string::npos) << line << "\n" << run.output;
     at = found + 1;
   }
-  const std::string api = "/fenkaria/native/";
-  EXPECT_EQ(server.RequestsTo(api + "games/matches/20/chapters/202/history").size(), 1u);
+  const std::string api = "/fenkaria/native/games/matches/20/";
+  std::vector<std::string> sent;
+  for (const auto& r : server.Requests())
+    if (r.path.starts_with(api) && r.path.find("/save") == std::string::npos)
+      sent.push_back(r.method + " " + r.target.substr(api.size()) + (r.body.empty() ? "" : " " + r.body));
+  EXPECT_EQ(sent, (std::vector<std::string>{"PUT play", "GET chapters/202/history",
+                                            R"(PUT chapters/202/unlock/media {"token":"ines-postcard"})", "PUT play"}));
+  std::vector<std::string> ends;
+  for (const auto& r : server.Requests())
+    if (r.target.ends_with("/save?leave=1")) ends.push_back(r.target.substr(api.size()));
+  EXPECT_EQ(ends, (std::vector<std::string>{"chapters/202/save?leave=1", "chapters/203/save?leave=1"}));
+}
+
+// A classic match whose chapter offers the rush: accepted, the rush request goes out with an empty body and the story
+// reloads through its title screen into the unlocked chapter; declined, the home page, no rush request, and the
+// chapter's close save.
+TEST(Program, ARushOfferIsAcceptedOrDeclined) {
+  const std::string api = "/fenkaria/native/games/matches/22/";
+  for (const char* answer : {"1", "2"}) {
+    SCOPED_TRACE(answer);
+    testserver::TestServer server(FK_TESTSERVER_CONTENT);
+    server.Start();
+    test::TempDir dir;
+    ProgramRun run = Fenkaria("--fast --seconds 10 --data-dir " + dir.Path().string() + " --server " +
+                              server.BaseUrl() + " --match 22 --answers " + answer);
+    EXPECT_EQ(run.status, 0) << run.output;
+    const bool accept = std::string(answer) == "1";
+    std::vector<std::string> lines = {"story: chapter 220 \"elias-m1\" of \"Elias\" (story 22)\n",
+                                      "story: ready, mode \"classic\"\n", "story: step 1/1/1 rush 15 for chapter 221\n",
+                                      "GamePlay: a rush offer for 15 (chapter 221)\n"};
+    if (accept)
+      lines.insert(lines.end(),
+                   {"story: accepts the rush offer\n", "@@@ PUT " + server.BaseUrl() + api + "chapters/221/rush\n",
+                    "@@@ screens replace: SplashCanvas ChapterTitleCanvas [\"22\", \"\", \"0\", \"\", \"MATCH\"]\n",
+                    "story: step 1/1/0 narrative \"The causeway shines wet in the sun.\"\n",
+                    "story: end saved: completed yes, next chapter no\n", "story: the end\n"});
+    else
+      lines.insert(lines.end(), {"story: declines the rush offer\n", "@@@ screens replace all: HomePageCanvas\n",
+                                 "story: left for the home page\n"});
+    std::size_t at = 0;
+    for (const std::string& line : lines) {
+      const std::size_t found = run.output.find(line, at);
+      ASSERT_NE(found, std::string::npos) << line << "\n" << run.output;
+      at = found + 1;
+    }
+    std::vector<std::string> sent;
+    for (const auto& r : server.Requests())
+      if (r.path.starts_with(api)) sent.push_back(r.method + " " + r.target.substr(api.size()) + " [" + r.body + "]");
+    ASSERT_FALSE(sent.empty());
+    if (accept) {
+      // The rush, then the reload; the offered chapter's close save goes out as its screen closes.
+      ASSERT_GE(sent.size(), 5u) << ::testing::PrintToString(sent);
+      EXPECT_EQ(sent[0], "PUT play []");
+      EXPECT_EQ(sent[1], "PUT chapters/221/rush []");
+      EXPECT_TRUE(sent[2].starts_with("PUT chapters/220/save?leave=1 [{")) << sent[2];
+      EXPECT_EQ(sent[3], "PUT play []");
+      EXPECT_TRUE(sent[4].starts_with("PUT chapters/221/save?leave=1 [{")) << sent[4];
+      const auto rush = server.RequestsTo(api + "chapters/221/rush");
+      ASSERT_EQ(rush.size(), 1u);
+      EXPECT_NE(rush[0].Header("Authorization"), "");
+    } else {
+      ASSERT_EQ(sent.size(), 2u) << ::testing::PrintToString(sent);
+      EXPECT_EQ(sent[0], "PUT play []");
+      EXPECT_TRUE(sent[1].starts_with("PUT chapters/220/save?leave=1 [{")) << sent[1];
+    }
+  }
+}
+
+// The app sent to the background at the first step (before any tap) saves the chapter's progress (leave=0); coming
+// back sends nothing.
+TEST(Program, TheAppGoingToTheBackgroundSavesTheChapter) {
+  testserver::TestServer server(FK_TESTSERVER_CONTENT);
+  server.Start();
+  test::TempDir dir;
+  ProgramRun run = Fenkaria("--fast --seconds 3 --data-dir " + dir.Path().string() + " --server " + server.BaseUrl() +
+                            " --chapter 12 --at 1:pause --at 2:resume");
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("input: the app goes to the background\n"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("input: the app comes back\n"), std::string::npos) << run.output;
+  std::vector<std::string> saves;
+  for (const auto& r : server.RequestsTo("/fenkaria/native/users/current/games/data/12/chapter/120"))
+    saves.push_back(r.method + " " + r.target.substr(r.path.size()) + " " + r.body);
+  ASSERT_EQ(saves.size(), 1u) << run.output;
+  EXPECT_EQ(saves[0], "POST ?leave=0 "
+                      R"({"data":{"game_id":12,"inputs":{"username":"Mara","courage":"1"},)"
+                      R"("choices":[],"liked":0,"chapters":[{"chapter_slug":"keeper-1","chapter_id":120,)"
+                      R"("sequence_num":1,"plan_num":1,"dialog_num":0,"completed":0,"liked":null,"purchased":0}]}})");
 }
 
 // The second sample story's paid answer is more than the player has: the offer opens, the back key closes it with

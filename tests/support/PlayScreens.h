@@ -69,6 +69,13 @@ protected:
     server.Route("PUT", std::string(kApi) + "games/" + std::to_string(story) + "/play",
                  {testserver::Reply::Json(text)});
   }
+  // The content folder's first play reply at this API path ("games/12/play") for every request: a chapter
+  // restarted is the same chapter, where the folder would go on to the story's next one.
+  void PinSamplePlay(const std::string& path) {
+    std::string text = ReadWholeFile(std::string(FK_TESTSERVER_CONTENT) + "/fenkaria/native/" + path + ".json");
+    ReplaceAll(text, "{{server}}", server.BaseUrl());
+    server.Route("PUT", std::string(kApi) + path, {testserver::Reply::Json(text)});
+  }
   // The picture at this server path is served corrupt.
   void BreakPicture(const std::string& path) {
     testserver::Reply broken = testserver::Reply::Json("\x89PNG\r\n\x1a\n not a picture");
