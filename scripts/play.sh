@@ -2,9 +2,12 @@
 # Installs the dependencies, builds the client and runs it headless, printing
 # its transcript. Without --server it plays against the project's own test
 # server (started here on a free port of 127.0.0.1, with the sample content of
-# testserver/content). Arguments go to the program (scripts/play.sh --help).
+# testserver/content). Arguments go to the program (scripts/play.sh --help);
+# without any, it plays the sample story 12 from its title screen to the end of
+# its last chapter, in real time, with a scripted answer for each choice.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+[ $# -eq 0 ] && set -- --seconds 15 --chapter 12 --answers 3,1
 scripts/setup.sh
 scripts/build.sh default fenkaria fk_testserver_main >&2
 
