@@ -89,6 +89,9 @@ void PlayScreenBase::BuildAnswerSlot(engine::Scene& scene, Object& parent, int i
                      engine::ui::TextAnchor::MiddleRight);
   s.star = &AddPanel(scene, slot, "Star", {1, 0.5f}, {1, 0.5f}, {50, 50}, {-40, 0}, {1, 0.8f, 0.2f, 1});
   s.pulse = &slot.AddComponent<ScaleAnimation>();
+  // The screen starts the pulse of a paid answer when it fills the slot: a free one, shown for the first time, must
+  // not start pulsing by itself.
+  s.pulse->PlayAnimationOnStart = false;
 }
 
 void PlayScreenBase::BuildInputBox(engine::Scene& scene, Object& root) {

@@ -32,11 +32,14 @@ RushModePanel& RushModePanel::Create(engine::Scene& scene, Object& holder) {
   panel.answersPanelRect = &RectTransform::Of(answers);
   Object& container = popup::Place(scene, answers, "AnswersContainer", {0, 0}, {1, 1}, {0, 0});
   panel.answersContainer = &RectTransform::Of(container);
-  playscreen::AddButton(scene, container, "Choice1", {0.5f, 1}, {940, 150}, {0, -90}, "",
-                        [&panel] { panel.OnChoice1(); });
-  Object& accept = *container.Find("Choice1");
-  panel.choice1Price = &playscreen::AddText(scene, accept, "Price", 44, {0, 0}, {1, 1}, {-40, 0}, {0, 0},
-                                            engine::ui::TextAnchor::MiddleCenter);
+  Object& accept = playscreen::AddButton(scene, container, "Choice1", {0.5f, 1}, {940, 150}, {0, -90}, "", [&panel] {
+                     panel.OnChoice1();
+                   }).GetObject();
+  playscreen::AddText(scene, accept, "Caption", 40, {0, 0}, {1, 1}, {-240, 0}, {-90, 0},
+                      engine::ui::TextAnchor::MiddleLeft)
+      .text = "Next chapter now";
+  panel.choice1Price = &playscreen::AddText(scene, accept, "Price", 44, {1, 0}, {1, 1}, {160, 0}, {-110, 0},
+                                            engine::ui::TextAnchor::MiddleRight);
   playscreen::AddButton(scene, container, "Choice2", {0.5f, 1}, {940, 150}, {0, -260}, "Not now",
                         [&panel] { panel.OnChoice2(); });
   holder.SetActive(false);

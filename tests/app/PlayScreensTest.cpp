@@ -22,6 +22,7 @@
 #include "story/GameSceneWeatherStandIn.h"
 #include "support/PlayScreens.h"
 #include "ui/BackStackManager.h"
+#include "ui/ScaleAnimation.h"
 
 using namespace fk;
 
@@ -68,6 +69,10 @@ TEST_F(PlayScreensTest, TapsAndAPaidAnswerPlayTheDemoChapterToItsEndCountingTheT
   EXPECT_TRUE(paid.star->ActiveSelf());
   EXPECT_EQ(paid.bottomSpacing, 60);
   EXPECT_FALSE(Screen().answerSlots[3].object->ActiveSelf());
+  // Only the paid answer pulses, from the first time the answers are shown.
+  scene.RunFor(0.3);
+  EXPECT_FALSE(free.pulse->sequence.IsActive());
+  EXPECT_TRUE(paid.pulse->sequence.IsActive());
   EXPECT_TRUE(Screen().currencyView->GetObject().ActiveSelf());
 
   // A tap while answers are shown neither advances nor counts.
