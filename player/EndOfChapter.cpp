@@ -51,9 +51,10 @@ void EndOfChapter::SaveGame(SavedCallback onSaved, bool enablePanel) {
   GameDataWrapper::Instance().SaveCurrentStateOnServer(
       true,
       engine::BindToOwner(*this,
-                          [this, onSaved = std::move(onSaved),
+                          [this, self = engine::Ref<EndOfChapter>(this), onSaved = std::move(onSaved),
                            enablePanel](const SaveGameStateResponse::Payload& payload, const std::string& gameType) {
-                            // The screen may close its chapter in onSaved: what follows uses its own copies.
+                            // The screen may close its chapter, or itself, in onSaved: what follows uses its own
+                            // copies, and the panel only a component still there.
                             const SaveGameStateResponse::Payload saved = payload;
                             const std::string type = gameType;
                             if (onSaved) onSaved(saved);
@@ -64,7 +65,7 @@ void EndOfChapter::SaveGame(SavedCallback onSaved, bool enablePanel) {
                                 if (EventsPageCanvas* events = EventsPageCanvas::Instance()) events->RefreshStories();
                               }
                             }
-                            if (enablePanel) EnableObj(saved, type);
+                            if (enablePanel && self) EnableObj(saved, type);
                           }),
       nullptr);
 }
@@ -111,9 +112,9 @@ void EndOfChapter::SetBackgroundImage(const std::string& imgURL) {
   engine::ui::Image* image = backgroundImg.Get();
   if (!image) return;
   const int request = ++backgroundRequest_;
+  engine::Tween::Kill(image->GetObject()); // an earlier picture's fade
   image->color = engine::Color{0, 0, 0, 1};
   if (imgURL.empty()) {
-    engine::Tween::Kill(image->GetObject());
     AssetCache::GiveBack(image->loadedSprite);
     image->sprite.clear();
     return;
