@@ -23,6 +23,7 @@
 #include "services/ShareElement.h"
 #include "social/CommunityScreen.h"
 #include "social/EventsPageCanvas.h"
+#include "social/NewsfeedCanvas.h"
 #include "social/HomePageCanvas.h"
 #include "social/MessageScreen.h"
 #include "social/ProfileScreen.h"
@@ -89,6 +90,7 @@ void ComposeStartScene(engine::Scene& scene) {
   AddScreen<SettingScreen>(scene, canvas, "SettingScreen");
   AddScreen<DebugConsoleCanvas>(scene, canvas, "DebugConsoleCanvas");
   AddScreen<CommunityScreen>(scene, canvas, "CommunityScreen");
+  AddScreen<NewsfeedCanvas>(scene, canvas, "NewsfeedCanvas");
   AddScreen<StoreScreen>(scene, canvas, "StoreScreen");
   AddScreen<StoreModalCanvas>(scene, canvas, "StoreModalCanvas");
   AddScreen<DressUpScreen>(scene, canvas, "DressUpScreen");

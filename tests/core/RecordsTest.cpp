@@ -76,7 +76,7 @@ TEST(StartUpPayload, MapsTheFullSignInReply) {
   EXPECT_TRUE(c.gameplay.avatar.showAvatar);
   EXPECT_TRUE(c.gameplay.zoom.npc.auto_);
   EXPECT_EQ(c.content.zodiacs.at(1).value, "virgo");
-  EXPECT_EQ(c.images.PROMOTE_CODE, "https://cdn.fenkaria.example/promo.png");
+  EXPECT_EQ(c.images.PROMOTE_CODE, "{{server}}/cdn/promo/banner.png");
   EXPECT_EQ(c.languages.at(1).name, "Français");
   EXPECT_EQ(c.share.actions.items.at(1).message, "This story is wild \u2764");
   EXPECT_EQ(c.localizations.at(0).value, "Découvrir");
