@@ -1,5 +1,6 @@
 #include "app/Program.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -26,6 +27,7 @@
 #include "engine/http/HttpClient.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
+#include "engine/ui/InputField.h"
 #include "player/ChatPlayScreen.h"
 #include "player/GamePlayCanvas.h"
 #include "player/GamePlayScreen.h"
@@ -48,8 +50,12 @@ constexpr const char* kUsage =
     "  --package-dir D  the read-only package folder (default: the source tree's package folder)\n"
     "  --server URL     the game server for this run, e.g. http://127.0.0.1:8080\n"
     "  --at T:ACTION    an input at game time T seconds (repeatable): \"back\" (the back key),\n"
-    "                   \"pause\" or \"resume\" (the app sent to the background and back) or\n"
-    "                   \"click:/Scene/Path\" (a tap on that object, through the hit-test)\n"
+    "                   \"pause\" or \"resume\" (the app sent to the background and back),\n"
+    "                   \"click:/Scene/Path\" (a tap on that object, through the hit-test),\n"
+    "                   \"drag:/Scene/Path:DX,DY\" (a press on its centre moved by DX,DY canvas\n"
+    "                   units over 0.2 s, then released), \"type:/Scene/Path:TEXT\" (a tap on that\n"
+    "                   field, then TEXT typed) or \"open:Screen\" (that start-scene screen pushed\n"
+    "                   over the top one, hiding it)\n"
     "  --chapter ID     once signed in, load story ID's current chapter and play it\n"
     "  --match ID       the same for match ID's conversation (its previous chapter replayed first)\n"
     "  --answers LIST   the answers to give, comma-separated: an answer's number on screen (from 1;\n"
@@ -61,16 +67,22 @@ constexpr const char* kUsage =
     "  --screenshots DIR    a PNG in DIR for each change of the top screen, its top modal, the\n"
     "                   message box or the story step shown, 0.5 s after the last change\n"
     "                   (NNNN-<Screen>.png)\n"
-    "  --window         show the screen in a window and take its clicks and back keys (Escape,\n"
-    "                   Backspace); frames on the wall clock, even with --fast\n"
+    "  --window         show the screen in a window and take its pointer (the left button), typing\n"
+    "                   and back keys (Escape; Backspace unless a field is being edited); frames on\n"
+    "                   the wall clock, even with --fast\n"
     "  --help           this text\n";
 
 // One scripted input of the player.
 struct ScriptedInput {
   double time = 0;
-  enum class Kind { Click, Back, Pause, Resume } kind = Kind::Click;
-  std::string path; // the object a click taps
+  enum class Kind { Click, Back, Pause, Resume, Drag, Type, Open } kind = Kind::Click;
+  std::string path;      // the object a click, drag or typing aims at; the screen to open
+  double dx = 0, dy = 0; // a drag's movement, canvas units
+  std::string text;      // what to type
 };
+
+// How long a scripted drag moves.
+constexpr double kDragSeconds = 0.2;
 
 // A picture of the screen to take.
 struct Screenshot {
@@ -112,7 +124,8 @@ template <class T> bool ParseNumber(std::string_view text, T& out) {
   return error == std::errc() && end == text.data() + text.size();
 }
 
-// "2.5:back", "4:pause", "6:resume" or "3:click:/Canvas/MessageBox/Panel/YesButton".
+// "2.5:back", "4:pause", "6:resume", "3:click:/Canvas/MessageBox/Panel/YesButton", "4:drag:/Canvas/List:0,-300",
+// "5:type:/Canvas/Promo/Field:CODE1" or "1:open:SettingScreen".
 bool ParseInput(std::string_view text, ScriptedInput& input) {
   auto colon = text.find(':');
   if (colon == std::string_view::npos || !ParseNumber(text.substr(0, colon), input.time) || input.time < 0 ||
@@ -125,9 +138,41 @@ bool ParseInput(std::string_view text, ScriptedInput& input) {
       input.kind = kind;
       return true;
     }
-  if (!action.starts_with("click:/") || action.size() <= 7) return false;
-  input.path = action.substr(6);
-  return true;
+  if (action.starts_with("open:")) {
+    input.kind = Kind::Open;
+    input.path = action.substr(5);
+    return !input.path.empty() && input.path.find('/') == std::string::npos;
+  }
+  // The forms with an object's path: "/Path", then ":VALUE" for a drag or typing.
+  const auto word = action.substr(0, action.find(':'));
+  if (word.size() == action.size()) return false;
+  std::string_view rest = action.substr(word.size() + 1);
+  if (!rest.starts_with('/') || rest.size() < 2) return false;
+  if (word == "click") {
+    input.kind = Kind::Click;
+    input.path = rest;
+    return true;
+  }
+  if (word == "drag") {
+    // The movement is after the path's last colon.
+    const auto last = rest.rfind(':');
+    const auto comma = last == std::string_view::npos ? last : rest.find(',', last);
+    if (comma == std::string_view::npos) return false;
+    input.kind = Kind::Drag;
+    input.path = rest.substr(0, last);
+    return input.path.size() > 1 && ParseNumber(rest.substr(last + 1, comma - last - 1), input.dx) &&
+           ParseNumber(rest.substr(comma + 1), input.dy) && std::isfinite(input.dx) && std::isfinite(input.dy);
+  }
+  if (word == "type") {
+    // The text is after the path's first colon: it may hold colons itself.
+    const auto first = rest.find(':');
+    if (first == std::string_view::npos || first < 2 || first + 1 == rest.size()) return false;
+    input.kind = Kind::Type;
+    input.path = rest.substr(0, first);
+    input.text = rest.substr(first + 1);
+    return true;
+  }
+  return false;
 }
 
 // "3:exit.png" or "2.5:/tmp/shots/home.png".
@@ -207,7 +252,53 @@ int ParseOptions(int argc, char** argv, Options& options) {
   return 0;
 }
 
-// Delivers the scripted inputs that are due: what a player's finger or back key would do.
+std::string Number(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", value);
+  return text;
+}
+
+// Pushes a start-scene screen over the top one, hiding it, as the buttons that open screens do.
+void OpenScreen(engine::Scene& scene, const std::string& name) {
+  engine::Object* object = scene.Find("/Canvas/" + name);
+  CustomCanvasSceneObject* screen = object ? object->GetComponent<CustomCanvasSceneObject>() : nullptr;
+  if (!screen) {
+    engine::Log::Info("input: open " + name + " (no such screen)");
+    return;
+  }
+  if (BackStackManager::Instance().PeekScene() == screen) {
+    engine::Log::Info("input: open " + name + " (already on top)");
+    return;
+  }
+  engine::Log::Info("input: open " + name);
+  BackStackManager::Instance().PushScene(screen, true, {});
+}
+
+// A tap, a drag or typing on an object on screen, through the hit-test.
+void AimedInput(engine::Scene& scene, const ScriptedInput& scripted, engine::Object& target) {
+  engine::Input& input = engine::Input::For(scene);
+  using Kind = ScriptedInput::Kind;
+  if (scripted.kind == Kind::Click) {
+    const bool received = input.ClickObject(target);
+    engine::Log::Info("input: click " + scripted.path + (received ? "" : " (nothing took it)"));
+  } else if (scripted.kind == Kind::Drag) {
+    const int frames = std::max(1, static_cast<int>(std::lround(kDragSeconds * scene.TargetFrameRate())));
+    const bool started =
+        input.DragObject(target, {static_cast<float>(scripted.dx), static_cast<float>(scripted.dy)}, frames);
+    engine::Log::Info("input: drag " + scripted.path + " by " + Number(scripted.dx) + "," + Number(scripted.dy) +
+                      (started ? "" : " (another drag under way)"));
+  } else {
+    // The tap selects the field (or whatever covers it); the text follows in the next frame.
+    input.ClickObject(target);
+    const engine::ui::InputField* field = input.FocusedField();
+    const bool typed = field && &field->GetObject() == &target;
+    if (typed) input.Type(scripted.text);
+    engine::Log::Info("input: type " + scripted.path + " \"" + scripted.text + "\"" +
+                      (typed ? "" : " (not a field being edited)"));
+  }
+}
+
+// Delivers the scripted inputs that are due: what a player's finger, keyboard or back key would do.
 void DeliverInputs(engine::App& app, engine::Scene& scene, std::vector<ScriptedInput>& inputs) {
   engine::Input& input = engine::Input::For(scene);
   for (auto it = inputs.begin(); it != inputs.end();) {
@@ -222,11 +313,15 @@ void DeliverInputs(engine::App& app, engine::Scene& scene, std::vector<ScriptedI
       const bool pause = it->kind == ScriptedInput::Kind::Pause;
       engine::Log::Info(pause ? "input: the app goes to the background" : "input: the app comes back");
       app.SetPaused(pause);
+    } else if (it->kind == ScriptedInput::Kind::Open) {
+      OpenScreen(scene, it->path);
     } else if (engine::Object* target = scene.Find(it->path); target && target->ActiveInHierarchy()) {
-      bool received = input.ClickObject(*target);
-      engine::Log::Info("input: click " + it->path + (received ? "" : " (nothing took it)"));
+      AimedInput(scene, *it, *target);
     } else {
-      engine::Log::Info("input: click " + it->path + " (no such object on screen)");
+      const char* verb = it->kind == ScriptedInput::Kind::Drag   ? "drag"
+                         : it->kind == ScriptedInput::Kind::Type ? "type"
+                                                                 : "click";
+      engine::Log::Info(std::string("input: ") + verb + " " + it->path + " (no such object on screen)");
     }
     it = inputs.erase(it);
   }

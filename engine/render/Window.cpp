@@ -80,18 +80,36 @@ void Window::Handle(const SDL_Event& event) {
     break;
   case SDL_KEYDOWN:
     if (event.key.repeat) break;
-    if (const SDL_Keycode key = event.key.keysym.sym;
-        key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK)
+    if (const SDL_Keycode key = event.key.keysym.sym; key == SDLK_ESCAPE || key == SDLK_AC_BACK)
       Input::For(scene_).PressBack();
+    else if (key == SDLK_BACKSPACE)
+      Input::For(scene_).PressBackspace(); // the back key unless a field is being edited
+    break;
+  case SDL_TEXTINPUT:
+    Input::For(scene_).Type(event.text.text);
     break;
   case SDL_MOUSEBUTTONDOWN:
-    if (event.button.button == SDL_BUTTON_LEFT) pressed_ = ScreenPoint(event.button.x, event.button.y).has_value();
+    if (event.button.button != SDL_BUTTON_LEFT) break;
+    if (auto point = ScreenPoint(event.button.x, event.button.y)) {
+      pressed_ = true;
+      last_ = *point;
+      Input::For(scene_).PointerDown(point->x, point->y);
+    }
+    break;
+  case SDL_MOUSEMOTION:
+    // Only a pressed pointer moves anything (a finger on the device's screen); in the bars it stays where it was.
+    if (!pressed_) break;
+    if (auto point = ScreenPoint(event.motion.x, event.motion.y)) {
+      last_ = *point;
+      Input::For(scene_).MovePointer(point->x, point->y);
+    }
     break;
   case SDL_MOUSEBUTTONUP:
-    // A click is a press and release in the frame, as a tap on the device's screen.
+    // A press and release without a drag between them is a click, as a tap on the device's screen.
     if (event.button.button != SDL_BUTTON_LEFT || !pressed_) break;
     pressed_ = false;
-    if (auto point = ScreenPoint(event.button.x, event.button.y)) Input::For(scene_).Click(point->x, point->y);
+    if (auto point = ScreenPoint(event.button.x, event.button.y)) last_ = *point;
+    Input::For(scene_).PointerUp(last_.x, last_.y);
     break;
   default:
     break;

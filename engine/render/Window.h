@@ -20,9 +20,12 @@ namespace engine::render {
 
 // A desktop window (SDL2) that shows a scene's frames and plays the player's
 // part in it. The frame keeps the device's screen size; it is scaled to fit the
-// window, whatever its size, and centred between black bars. A left click in
-// the frame is a click at that point of the screen; Escape, Backspace and the
-// Android back key are the back key; closing the window asks the app to quit.
+// window, whatever its size, and centred between black bars. The left button
+// is the pointer: pressed in the frame, moved and released, it is a press, its
+// moves and its release at those points of the screen (released in a bar: at
+// the last point in the frame). Typed text goes to the input's typing; Escape
+// and the Android back key are the back key, and so is Backspace unless a field
+// is being edited; closing the window asks the app to quit.
 // The host loop paces the frames; the window only pumps its events and shows
 // what the scene's renderer drew.
 class Window {
@@ -37,7 +40,7 @@ public:
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
-  // Handles the window's pending events: clicks and back keys go to the
+  // Handles the window's pending events: the pointer, typing and back keys go to the
   // scene's input for its next frame, closing to the current app's quit request.
   void PumpEvents();
   // Shows the scene's current frame: drawn (when anything changed) and
@@ -62,6 +65,7 @@ private:
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   bool pressed_ = false; // the left button went down in the frame
+  Vec2 last_{};          // the pressed pointer's last point in the frame
   bool stale_ = true;    // the window needs the frame again (shown, resized, uncovered)
 };
 

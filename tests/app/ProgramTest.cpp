@@ -74,6 +74,18 @@ TEST(Program, RejectsBadOptions) {
       {"--at 1:jump", 2, "bad value for --at"},
       {"--at 1:click:", 2, "bad value for --at"},
       {"--at 1:pauses", 2, "bad value for --at"},
+      {"--at 1:drag:/Canvas", 2, "bad value for --at"},    // no movement
+      {"--at 1:drag:/Canvas:10", 2, "bad value for --at"}, // one coordinate
+      {"--at 1:drag:/Canvas:1,two", 2, "bad value for --at"},
+      {"--at 1:drag:/Canvas:1,2,3", 2, "bad value for --at"},
+      {"--at 1:drag:/Canvas:inf,0", 2, "bad value for --at"},
+      {"--at 1:drag::1,2", 2, "bad value for --at"},          // no path
+      {"--at 1:drag:Canvas:1,2", 2, "bad value for --at"},    // not a scene path
+      {"--at 1:type:/Canvas/Field", 2, "bad value for --at"}, // no text
+      {"--at 1:type:/Canvas/Field:", 2, "bad value for --at"},
+      {"--at 1:type::CODE", 2, "bad value for --at"},
+      {"--at 1:open:", 2, "bad value for --at"},
+      {"--at 1:open:/Canvas/HomePageCanvas", 2, "bad value for --at"}, // a name, not a path
       {"--chapter twelve", 2, "bad value for --chapter"},
       {"--chapter 0", 2, "bad value for --chapter"},
       {"--screenshot shot.png", 2, "bad value for --screenshot"},
@@ -116,6 +128,34 @@ TEST(Program, ScriptedInputsReachTheScreensThroughTheHitTest) {
   EXPECT_EQ(count("@@@ dialog answer 1"), 1u) << run.output;
   EXPECT_NE(run.output.find("fenkaria: quit requested"), std::string::npos) << run.output;
   EXPECT_EQ(run.output.find("/Nowhere"), std::string::npos) << run.output; // the app had quit before 2.5 s
+}
+
+// A screen opened over the splash as its buttons would, then a tab of its bar tapped; the drags, the typing
+// (a tap on a button, not a field) and an unknown screen say what they did in the transcript.
+TEST(Program, ScriptedOpenDragAndTypeReachTheScreens) {
+  test::TempDir dir;
+  ProgramRun run = Fenkaria("--fast --seconds 3 --data-dir " + dir.Path().string() +
+                            " --server http://127.0.0.1:9 --at 1:open:HomePageCanvas --at 1.2:open:HomePageCanvas"
+                            " --at 1.5:open:NoSuchScreen --at 2:click:/Canvas/BottomBarMenu/ProfileButton"
+                            " --at 2.3:drag:/Canvas/ProfileScreen:0,-300 --at 2.4:drag:/Nowhere:1,2"
+                            " --at 2.6:type:/Canvas/BottomBarMenu/HomeButton:a:b");
+  EXPECT_EQ(run.status, 0) << run.output;
+  const auto line = [&](const std::string& text) { return run.output.find(text); };
+  for (const char* expected : {
+           "input: open HomePageCanvas\n",
+           "@@@ screens push: SplashCanvas HomePageCanvas",
+           "input: open HomePageCanvas (already on top)",
+           "input: open NoSuchScreen (no such screen)",
+           "input: click /Canvas/BottomBarMenu/ProfileButton\n",
+           "@@@ screens push: SplashCanvas HomePageCanvas ProfileScreen",
+           "input: drag /Canvas/ProfileScreen by 0,-300\n",
+           "input: drag /Nowhere (no such object on screen)",
+           "input: type /Canvas/BottomBarMenu/HomeButton \"a:b\" (not a field being edited)",
+       })
+    EXPECT_NE(line(expected), std::string::npos) << expected << "\n" << run.output;
+  EXPECT_LT(line("input: open HomePageCanvas\n"), line("@@@ screens push: SplashCanvas HomePageCanvas"));
+  // The typing's tap reached the button, which is no field: the home tab replaced the stack.
+  EXPECT_LT(line("input: drag /Nowhere"), line("@@@ screens replace all: HomePageCanvas")) << run.output;
 }
 
 // The window under SDL's offscreen driver: the run's frames keep the wall clock's pace though --fast asks for

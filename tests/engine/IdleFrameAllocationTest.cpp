@@ -15,6 +15,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/HorizontalPicker.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RawImage.h"
@@ -235,13 +236,29 @@ TEST(IdleFrameAllocation, AnUnchangedLayoutAllocatesNothing) {
   auto& input = field.AddComponent<ui::InputField>();
   input.textComponent = &scene.CreateObject("Text", &field).AddComponent<ui::Text>();
   input.SetText("typed");
+  input.ActivateInputField(); // being edited: the input looks for typing every frame, the caret is shown
   scene.CreateObject("Slider", &canvas).AddComponent<ui::Slider>().SetValue(0.5f);
+  // A paged picker at rest on its second page.
+  Object& pager = scene.CreateObject("Pager", &canvas);
+  auto& pages = pager.AddComponent<ui::ScrollRect>();
+  Object& strip = scene.CreateObject("Strip", &pager);
+  pages.content = &ui::RectTransform::Of(strip);
+  ui::RectTransform::Of(strip).sizeDelta = {300, 100};
+  for (int i = 0; i < 3; ++i) {
+    ui::RectTransform& page = ui::RectTransform::Of(scene.CreateObject("Page" + std::to_string(i), &strip));
+    page.anchoredPosition = {100.0f * i - 100, 0};
+    page.sizeDelta = {100, 100};
+  }
+  auto& picker = pager.AddComponent<ui::HorizontalPicker>();
+  picker.SetPage(1);
 
   scene.RunFrames(5); // warm-up: first Starts, the first layout
   scroll.SetVerticalNormalizedPosition(0);
   const float height = ui::RectTransform::Of(list).Height();
   EXPECT_EQ(AllocationsOver(scene, 100), 0);
   EXPECT_FLOAT_EQ(ui::RectTransform::Of(list).Height(), height);
+  EXPECT_TRUE(input.isFocused());
+  EXPECT_EQ(picker.CurrentPage(), 1);
 
   // Still laid out on demand: a change shows in the next frame.
   rows[1]->sizeDelta.y += 30;

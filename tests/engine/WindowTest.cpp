@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 
 using namespace engine;
@@ -198,4 +200,54 @@ TEST_F(WindowTest, TheFrameIsShownBetweenBlackBarsAndAgainAfterEachResize) {
     EXPECT_EQ(pixel(c.barX, c.barY), 0u) << c.width << " x " << c.height;
     EXPECT_EQ(pixel(c.frameX, c.frameY), 0xff0000u) << c.width << " x " << c.height;
   }
+}
+
+// The left button pressed, moved and released is a drag, not a click; typed text and Backspace go to the field
+// being edited, and Backspace is the back key only while none is.
+TEST_F(WindowTest, APressedPointerDragsAndTypingGoesToTheFieldBeingEdited) {
+  ASSERT_TRUE(window);
+  Object& fieldObject = *scene.Find("/Canvas/Corner");
+  auto& field = fieldObject.AddComponent<InputField>();
+  const Uint32 id = SDL_GetWindowID(window->NativeWindow());
+  const auto mouse = [&](Uint32 type, int x, int y) {
+    SDL_Event event{};
+    event.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      event.motion.windowID = id;
+      event.motion.x = x;
+      event.motion.y = y;
+    } else {
+      event.button.windowID = id;
+      event.button.button = SDL_BUTTON_LEFT;
+      event.button.x = x;
+      event.button.y = y;
+    }
+    Push(event);
+  };
+  // At half size: 20 window pixels are 40 on the screen, past the threshold.
+  mouse(SDL_MOUSEBUTTONDOWN, 420, 180);
+  mouse(SDL_MOUSEMOTION, 420, 200);
+  mouse(SDL_MOUSEBUTTONUP, 420, 200);
+  Frame();
+  EXPECT_TRUE(journal.empty());
+  EXPECT_EQ(Input::For(scene).Selected(), nullptr);
+
+  PushClick(420, 180);
+  Frame();
+  EXPECT_TRUE(field.isFocused()) << "a click on the field";
+  EXPECT_EQ(journal, (std::vector<std::string>{"Corner"})) << "its button clicked too";
+  SDL_Event typed{};
+  typed.type = SDL_TEXTINPUT;
+  typed.text.windowID = id;
+  std::snprintf(typed.text.text, sizeof typed.text.text, "%s", "ab");
+  Push(typed);
+  PushKey(SDLK_BACKSPACE);
+  Frame();
+  EXPECT_EQ(field.text(), "a");
+  EXPECT_FALSE(Input::For(scene).BackKeyDown());
+  field.DeactivateInputField();
+  PushKey(SDLK_BACKSPACE);
+  Frame();
+  EXPECT_TRUE(Input::For(scene).BackKeyDown());
+  EXPECT_EQ(field.text(), "a");
 }
