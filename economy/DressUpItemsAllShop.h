@@ -4,20 +4,11 @@
 #include <string>
 #include <vector>
 
-// The wardrobe model that the dress-up screen builds from the wardrobe reply;
-// in memory only, never exchanged with the server. Only the fields other
-// screens read are here until the wardrobe itself is built.
+#include "core/records/DressUpRecords.h"
+
+// The wardrobe's items as the dress-up screen builds them from the catalogue
+// reply; in memory only, never exchanged with the server.
 namespace fk {
-
-namespace FetchAvatarResponse {
-// The player's relation to a wardrobe item, as the wardrobe reply carries it.
-struct DressupUser {
-  bool owned = false;
-  int wore = 0; // 1 while worn
-  int layer = 0;
-};
-} // namespace FetchAvatarResponse
-
 namespace DressUpItemsAllShop {
 
 struct Media {
@@ -34,7 +25,7 @@ struct Item {
   int price = 0; // hard currency; 0 is free
   int gender_id = 0;
   int game_currency_id = 0;
-  // The reply's record, shared rather than copied.
+  // The reply's record, shared by every copy of the item rather than copied.
   std::shared_ptr<FetchAvatarResponse::DressupUser> user;
 };
 

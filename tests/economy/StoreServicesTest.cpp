@@ -240,8 +240,9 @@ TEST_F(StoreServicesTest, AnAffordableOrFreeItemGoesStraightToItsPurchase) {
   DressUpItemsAllShop::Item item;
   item.id = 40;
   engine::LogCapture log;
-  wardrobe->InitiateItemPurchase(item, nullptr, nullptr); // free
-  EXPECT_TRUE(log.Contains("purchase request is not built yet, item 40"));
+  wardrobe->InitiateItemPurchase(item, nullptr, nullptr); // free: the request, no confirmation
+  EXPECT_TRUE(log.Contains("store/me not sent")); // this scene has no pipeline
+  EXPECT_FALSE(log.Contains("confirmation is not built yet, item 40"));
   item.price = 50; // exactly the balance
   wardrobe->InitiateItemPurchase(item, nullptr, nullptr);
   EXPECT_TRUE(log.Contains("confirmation is not built yet, item 40"));
