@@ -16,7 +16,7 @@ float Top(const engine::Rect& r) { return r.y + r.height; }
 // Screen pixels per unit of the content's anchoredPosition: the scale of everything above it.
 float ParentScale(const RectTransform& content) {
   const RectTransform* parent = content.ParentRectTransform();
-  if (!parent || parent->IsRootCanvas()) return 1;
+  if (!parent) return 1;
   const float height = parent->Height();
   const float shown = parent->WorldRect().height;
   return height > 0 && shown > 0 ? shown / height : 1;
