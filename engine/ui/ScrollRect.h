@@ -10,7 +10,7 @@ class RectTransform;
 // Scrolls a content rectangle up and down behind a viewport, by position only
 // (no dragging). The content is expected top-anchored with its pivot at the
 // top, taller than the viewport when there is anything to scroll. Content
-// outside the viewport is still drawn: the renderer has no clipping. A
+// outside the viewport is still drawn unless a RectMask (on the viewport) clips it. A
 // disabled scroll rect leaves its content alone (a screen moving the content
 // itself turns it off meanwhile); the position still reads.
 class ScrollRect : public Component {
