@@ -11,6 +11,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/PointerClickHandler.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -140,7 +141,7 @@ Object* Input::HitTest(float x, float y) const {
   for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
     ui::Graphic& graphic = **it;
     if (!graphic.raycastTarget || !ui::CanvasGroup::BlocksRaycastsInHierarchy(graphic.GetObject())) continue;
-    if (graphic.Contains(point)) return &graphic.GetObject();
+    if (graphic.Contains(point) && ui::RectMask::IsVisibleAt(graphic.GetObject(), point)) return &graphic.GetObject();
   }
   return nullptr;
 }

@@ -19,6 +19,7 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/world/Camera.h"
 #include "engine/world/SpriteRenderer.h"
@@ -102,9 +103,9 @@ void KeepList(const std::vector<T>& now, std::size_t count, std::vector<T>& last
 } // namespace
 
 bool Renderer::DrawItem::SameAs(const DrawItem& o) const {
-  return graphic == o.graphic && kind == o.kind && world == o.world && localWidth == o.localWidth &&
-         localHeight == o.localHeight && color == o.color && alpha == o.alpha && material == o.material &&
-         sprite == o.sprite && texture == o.texture && textureVersion == o.textureVersion &&
+  return graphic == o.graphic && kind == o.kind && world == o.world && clipped == o.clipped && clip == o.clip &&
+         localWidth == o.localWidth && localHeight == o.localHeight && color == o.color && alpha == o.alpha &&
+         material == o.material && sprite == o.sprite && texture == o.texture && textureVersion == o.textureVersion &&
          spriteRect == o.spriteRect && preserveAspect == o.preserveAspect && fillAmount == o.fillAmount &&
          text == o.text && fontSize == o.fontSize && bold == o.bold && italic == o.italic && rich == o.rich &&
          wrap == o.wrap && bestFit == o.bestFit && alignment == o.alignment && verticalOverflow == o.verticalOverflow &&
@@ -137,6 +138,8 @@ void Renderer::Describe(const ui::Graphic& graphic, DrawItem& item) {
   item.kind = Kind::Flat;
   const ui::RectTransform* rt = graphic.GetRectTransform();
   item.world = rt ? rt->WorldRect() : engine::Rect{};
+  item.clip = {};
+  item.clipped = ui::RectMask::ClipRectOf(graphic.GetObject(), item.clip);
   item.color = graphic.color;
   item.alpha = graphic.EffectiveAlpha();
   item.material = graphic.material;
@@ -334,6 +337,13 @@ void Renderer::DropUnused() {
 
 void Renderer::Draw(const DrawItem& item) {
   if (item.alpha <= 0 || item.world.width <= 0 || item.world.height <= 0) return;
+  if (item.clipped) {
+    const engine::Rect& c = item.clip;
+    if (c.width <= 0 || c.height <= 0) return;
+    cairo_save(cr_);
+    cairo_rectangle(cr_, c.x, height_ - c.y - c.height, c.width, c.height);
+    cairo_clip(cr_);
+  }
   switch (item.kind) {
   case Kind::Flat: {
     const Color c = Shown(item.color, item.material);
@@ -350,6 +360,7 @@ void Renderer::Draw(const DrawItem& item) {
     DrawText(item);
     break;
   }
+  if (item.clipped) cairo_restore(cr_);
 }
 
 cairo_surface_t* Renderer::SurfaceFor(const gfx::Sprite& sprite, Color color, ui::Material material) {

@@ -46,10 +46,11 @@ namespace engine::render {
 // rectangle (texts scaled with it) at its effective alpha. Images show their
 // loaded sprite, else the package picture their sprite names, else a flat
 // rectangle of their colour; raw images their whole texture; texts are laid out by pango.
+// A graphic under a RectMask is clipped to the masks' rectangles.
 //
 // Render compares what would be drawn (the camera's view and effects, the
-// sprites, the skeletons' triangles, rectangles, colours, pictures and their
-// versions, texts)
+// sprites, the skeletons' triangles, rectangles, clips, colours, pictures and
+// their versions, texts)
 // with the last frame and draws only when anything differs, so an unchanged
 // frame draws nothing and allocates nothing. Pictures and text layouts are kept
 // from frame to frame.
@@ -87,6 +88,9 @@ private:
     const ui::Graphic* graphic = nullptr;
     Kind kind = Kind::Flat;
     engine::Rect world;
+    // The masks' overlap it is drawn inside (RectMask), when any.
+    bool clipped = false;
+    engine::Rect clip;
     float localWidth = 0, localHeight = 0; // unscaled, for text
     Color color;
     float alpha = 1;

@@ -3,6 +3,7 @@
 #include "engine/App.h"
 #include "engine/Object.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 
 namespace engine::ui {
 
@@ -43,10 +44,12 @@ RectTransform::ParentSpace RectTransform::ResolveParent() const {
 }
 
 RectTransform::Layout RectTransform::Resolve() const {
-  // The screen drives a root canvas entirely: its own fields and scale do not apply.
+  // The screen drives a root canvas entirely: its own fields and scale do not apply. Under a scaler its
+  // rectangle is in reference units, scaled by the factor onto the screen's pixels.
   if (IsRootCanvas()) {
-    Vec2 screen = ScreenSize();
-    return {{0, 0, screen.x, screen.y}, {0, 0}, screen, {1, 1}};
+    const Vec2 screen = ScreenSize();
+    const float factor = CanvasScaler::FactorOf(GetObject(), screen);
+    return {{0, 0, screen.x / factor, screen.y / factor}, {0, 0}, screen, {factor, factor}};
   }
   const auto [parentSize, parentWorldMin, parentScale] = ResolveParent();
   Vec2 anchorMinPos = Mul(parentSize, anchorMin);

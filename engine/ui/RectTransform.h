@@ -21,8 +21,10 @@ namespace engine::ui {
 // parent's space, measured from the bottom-left corner of the parent's
 // rectangle; WorldRect() is in screen pixels from the bottom-left corner of the
 // screen, with every localScale on the way applied around the pivots. A root
-// canvas always covers the screen; an object without a RectTransform above it
-// lays out against the screen. Nothing is cached: every call computes the
+// canvas always covers the screen (in reference units under a CanvasScaler:
+// its Rect() is the screen divided by the scale factor, and the factor scales
+// everything under it onto the screen); an object without a RectTransform
+// above it lays out against the screen. Nothing is cached: every call computes the
 // layout from the current fields.
 class RectTransform : public Component {
 public:

@@ -17,7 +17,7 @@ float Right(const engine::Rect& r) { return r.x + r.width; }
 // Screen pixels per unit of the content's anchoredPosition, on each axis: the scale of everything above it.
 Vec2 ParentScale(const RectTransform& content) {
   const RectTransform* parent = content.ParentRectTransform();
-  if (!parent || parent->IsRootCanvas()) return {1, 1};
+  if (!parent) return {1, 1};
   const float width = parent->Width(), height = parent->Height();
   const engine::Rect shown = parent->WorldRect();
   return {width > 0 && shown.width > 0 ? shown.width / width : 1,

@@ -13,7 +13,7 @@ class RectTransform;
 // Vertically the content is expected top-anchored with its pivot at the top,
 // horizontally left-anchored with its pivot at the left, larger than the
 // viewport on an axis when there is anything to scroll on it. Content outside
-// the viewport is still drawn: the renderer has no clipping.
+// the viewport is still drawn unless a RectMask (on the viewport) clips it.
 //
 // A drag on the content (or on the scroll rect's own graphics) moves it with
 // the pointer on the enabled axes, clamped so that the content always covers

@@ -14,11 +14,13 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/HorizontalPicker.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
@@ -386,4 +388,53 @@ TEST(IdleFrameAllocation, AnUnchangedChatThreadLaysOutDrawsAndAllocatesNothing) 
   test::ExpectIdleFramesDrawAndAllocateNothing(scene, renderer);
   EXPECT_FLOAT_EQ(listRect.Height(), height);
   EXPECT_FLOAT_EQ(scroll.verticalNormalizedPosition(), 0);
+}
+
+// A scroll view clipped by masks, nested ones in its rows, on a canvas scaled to a half-size screen: the clips
+// are compared with the rest, so the unchanged frame draws nothing and allocates nothing.
+TEST(IdleFrameAllocation, AnUnchangedMaskedScrollViewDrawsAndAllocatesNothing) {
+  FK_SKIP_UNDER_ASAN();
+  CanvasScene screen;
+  screen.app.Headless()->screenWidth = 540;
+  screen.app.Headless()->screenHeight = 960;
+  Scene& scene = screen.scene;
+  screen.canvas.AddComponent<ui::CanvasScaler>().matchWidthOrHeight = 0.5f;
+  Object& view = scene.CreateObject("Scroll", &screen.canvas);
+  ui::RectTransform::Of(view).sizeDelta = {600, 800};
+  view.AddComponent<ui::Image>().color = Color{0.1f, 0.1f, 0.1f, 1};
+  view.AddComponent<ui::RectMask>();
+  auto& scroll = view.AddComponent<ui::ScrollRect>();
+  Object& list = scene.CreateObject("Content", &view);
+  ui::RectTransform& listRect = ui::RectTransform::Of(list);
+  listRect.anchorMin = listRect.anchorMax = listRect.pivot = {0.5f, 1};
+  listRect.sizeDelta = {600, 0};
+  list.AddComponent<ui::VerticalLayoutGroup>().spacing = 10;
+  list.AddComponent<ui::ContentSizeFitter>().verticalFit = ui::ContentSizeFitter::FitMode::PreferredSize;
+  scroll.content = &listRect;
+  auto picture = gfx::Sprite::Create(std::make_shared<gfx::Texture>(8, 8, 0xeeeeeeffu));
+  for (int i = 0; i < 40; ++i) {
+    Object& row = scene.CreateObject("Row" + std::to_string(i), &list);
+    ui::RectTransform::Of(row).sizeDelta = {600, 90};
+    row.AddComponent<ui::Image>().loadedSprite = picture;
+    Object& label = scene.CreateObject("Text", &row);
+    ui::RectTransform::Of(label).sizeDelta = {700, 40}; // wider than the view: clipped at both sides
+    label.AddComponent<ui::Text>().text = "Row " + std::to_string(i) + std::string(i % 3 * 10, 'x');
+    if (i % 4 == 0) {
+      Object& chip = scene.CreateObject("Chip", &row);
+      ui::RectTransform::Of(chip).sizeDelta = {100, 40};
+      chip.AddComponent<ui::RectMask>();
+      scene.CreateObject("ChipPicture", &chip).AddComponent<ui::Image>().color = Color{1, 0.8f, 0, 1};
+    }
+  }
+
+  render::Renderer& renderer = render::Renderer::For(scene);
+  ASSERT_EQ(renderer.Width(), 540);
+  scene.RunFrames(2); // the first layout
+  scroll.SetVerticalNormalizedPosition(0.5f);
+  ASSERT_TRUE(renderer.Render());
+  scene.RunFrames(3);
+  ASSERT_FALSE(renderer.Render());
+
+  test::ExpectIdleFramesDrawAndAllocateNothing(scene, renderer);
+  EXPECT_FLOAT_EQ(scroll.verticalNormalizedPosition(), 0.5f);
 }

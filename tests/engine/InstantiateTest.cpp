@@ -15,12 +15,14 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputBlocker.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
@@ -464,6 +466,9 @@ TEST_F(InstantiateTest, ATemplateWithEveryWidgetCopiesWithItsRefsRemapped) {
   Object& bubble = scene.CreateObject("Bubble", &canvas);
   bubble.SetActive(false); // a template waits inactive
   bubble.AddComponent<Canvas>().overrideSorting = true;
+  auto& scaler = bubble.AddComponent<CanvasScaler>(); // a nested canvas's: it does nothing, and is copied alike
+  scaler.referenceResolution = {720, 1280};
+  scaler.matchWidthOrHeight = 0.5f;
   bubble.AddComponent<CanvasGroup>().alpha = 0.25f;
   bubble.AddComponent<Image>().sprite = "Bubbles/Left";
   bubble.AddComponent<Button>();
@@ -498,6 +503,7 @@ TEST_F(InstantiateTest, ATemplateWithEveryWidgetCopiesWithItsRefsRemapped) {
   auto& threadScroll = thread.AddComponent<ScrollRect>();
   threadScroll.content = &RectTransform::Of(scene.CreateObject("Content", &thread));
   threadScroll.viewport = &RectTransform::Of(thread);
+  thread.AddComponent<RectMask>();
 
   LogCapture log;
   Object& copy = scene.Instantiate(bubble, &canvas);
@@ -509,6 +515,9 @@ TEST_F(InstantiateTest, ATemplateWithEveryWidgetCopiesWithItsRefsRemapped) {
   EXPECT_EQ(copy.GetComponent<CanvasGroup>()->alpha, 0.25f);
   EXPECT_EQ(copy.GetComponent<Image>()->sprite, "Bubbles/Left");
   EXPECT_TRUE(copy.GetComponent<Canvas>()->overrideSorting);
+  EXPECT_EQ(copy.GetComponent<CanvasScaler>()->referenceResolution, (Vec2{720, 1280}));
+  EXPECT_EQ(copy.GetComponent<CanvasScaler>()->matchWidthOrHeight, 0.5f);
+  EXPECT_NE(copy.Find("Thread")->GetComponent<RectMask>(), nullptr);
   EXPECT_EQ(copy.GetComponent<VerticalLayoutGroup>()->padding, (VerticalLayoutGroup::Padding{5, 5, 8, 8}));
   EXPECT_EQ(copy.GetComponent<ContentSizeFitter>()->verticalFit, ContentSizeFitter::FitMode::PreferredSize);
   EXPECT_FALSE(copy.GetComponent<InputBlocker>()->Enabled());

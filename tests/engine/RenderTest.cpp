@@ -27,6 +27,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/world/Camera.h"
@@ -182,6 +183,31 @@ TEST(Render, CanvasesMatchTheirGoldenPictures) {
          Object& label = t.Place("Label", 0, 0, 64, 32, &parent);
          label.AddComponent<Text>().text = "Zoom";
        }},
+      {"clipped-scroll-view",
+       [](Screen& t) {
+         t.AddImage("Frame", 12, 12, 104, 104).color = Color{0.5f, 0.5f, 0.5f, 1};
+         Object& viewport = t.Place("Viewport", 16, 16, 96, 96);
+         viewport.AddComponent<Image>().color = Color{0.1f, 0.1f, 0.2f, 1};
+         viewport.AddComponent<RectMask>();
+         // Scrolled by 20: the first row is cut at the top, the last at the bottom, all of them at the right.
+         Object& content = t.Place("Content", 0, -20, 96, 136, &viewport);
+         for (int i = 0; i < 4; ++i) {
+           Image& row = t.AddImage("Row" + std::to_string(i), 0, 106 - 34.0f * i, 120, 30, &content);
+           if (i % 2)
+             row.loadedSprite = Quarters();
+           else
+             row.color = Color{0.3f, 0.6f, 0.3f, 1};
+           Text& label = t.Place("Label", 4, 4, 112, 22, &row.GetObject()).AddComponent<Text>();
+           label.text = "Row " + std::to_string(i) + " of the list";
+           label.fontSize = 14;
+         }
+         // A mask inside a row, reaching past the viewport: its picture shows where both overlap.
+         Object& chip = t.Place("Chip", 64, 5, 48, 20, content.Find("Row2"));
+         chip.AddComponent<RectMask>();
+         t.AddImage("ChipPicture", -8, -4, 80, 28, &chip).color = Color{1, 0.9f, 0.1f, 1};
+         // Beside the viewport, not under it: drawn whole.
+         t.AddImage("Badge", 100, 100, 24, 24).color = Color{0.9f, 0.2f, 0.2f, 1};
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -237,6 +263,48 @@ TEST(Render, EachKindOfChangeRedrawsAndNothingElseDoes) {
     EXPECT_NE(renderer.Frame().pixels, before.pixels);
     EXPECT_FALSE(renderer.Render());
   }
+}
+
+// A mask clips its children's pixels; moving it, resizing it or turning it off draws the frame again even
+// though the clipped graphics stay where they are.
+TEST(Render, MasksClipTheirChildrenAndRedrawWhenTheyChange) {
+  Screen s;
+  Object& viewport = s.Place("Viewport", 32, 32, 64, 64);
+  auto& mask = viewport.AddComponent<RectMask>();
+  Image& wide = s.AddImage("Wide", -32, 16, 128, 32, &viewport); // (0, 48)-(128, 80), white
+  Renderer& renderer = s.Draw();
+  // Frame rows count from the top: screen y 64 is row 63.
+  const auto at = [&](int x, int y) { return renderer.Frame().At(x, kSide - 1 - y); };
+  EXPECT_EQ(at(32, 64), 0xffffffffu);
+  EXPECT_EQ(at(95, 64), 0xffffffffu);
+  EXPECT_EQ(at(31, 64), 0x000000ffu);
+  EXPECT_EQ(at(96, 64), 0x000000ffu);
+
+  struct Case {
+    const char* change;
+    std::function<void()> apply;
+    int x;        // a pixel of row 64 that changes
+    bool visible; // white afterwards
+  };
+  const Case cases[] = {
+      {"mask moved, the picture kept in place",
+       [&] {
+         RectTransform::Of(viewport).anchoredPosition.x -= 16;
+         RectTransform::Of(wide.GetObject()).anchoredPosition.x += 16;
+       },
+       16, true},
+      {"mask narrowed", [&] { RectTransform::Of(viewport).sizeDelta.x -= 32; }, 60, false},
+      {"mask off", [&] { mask.SetEnabled(false); }, 120, true},
+      {"mask on", [&] { mask.SetEnabled(true); }, 120, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    EXPECT_FALSE(renderer.Render());
+    c.apply();
+    EXPECT_TRUE(renderer.Render());
+    EXPECT_EQ(at(c.x, 64), c.visible ? 0xffffffffu : 0x000000ffu);
+  }
+  EXPECT_EQ(RectTransform::Of(wide.GetObject()).WorldRect(), (engine::Rect{0, 48, 128, 32}));
 }
 
 TEST(Render, FramesAreOfTheDeviceScreenAndClearedBlack) {
