@@ -26,13 +26,13 @@ using testserver::Reply;
 
 namespace {
 
-// Sends a request with the endpoint's reply type and reports one mapped value as text.
+// Sends a request with the endpoint's reply type and reports one mapped value as text, or "gave up".
 using Send = std::function<void(CSRequestHelper, std::function<void(std::string)>)>;
 
 template <class T> Send As(std::function<std::string(const T&)> pick) {
   return [pick](CSRequestHelper request, std::function<void(std::string)> done) {
-    ClientServerManager::SendServerCall<T>(std::move(request),
-                                           [pick, done](const T& reply, int) { done(pick(reply)); });
+    ClientServerManager::SendServerCall<T>(
+        std::move(request), [pick, done](const T& reply, int) { done(pick(reply)); }, [done] { done("gave up"); });
   };
 }
 
@@ -40,7 +40,8 @@ template <class T> Send As(std::function<std::string(const T&)> pick) {
 template <class T> Send AsText(std::function<std::string(const T&)> pick) {
   return [pick](CSRequestHelper request, std::function<void(std::string)> done) {
     ClientServerManager::SendServerCall<std::string>(
-        std::move(request), [pick, done](const std::string& text, int) { done(pick(engine::json::Read<T>(text))); });
+        std::move(request), [pick, done](const std::string& text, int) { done(pick(engine::json::Read<T>(text))); },
+        [done] { done("gave up"); });
   };
 }
 
