@@ -22,9 +22,11 @@ AppData::Payload* Cached() {
   return root && root->gameData && root->gameData->appData ? &*root->gameData->appData : nullptr;
 }
 
-// A server user record with a blank token.
-void ApplyUser(const Base::User& user) {
-  if (GameManager* root = GameManager::Instance(); root && root->gameData) root->RefreshUserData(&user, "");
+// A server user record with a blank token. A reply without one leaves the player as they are: an empty record
+// would zero the balances.
+void ApplyUser(const std::optional<Base::User>& user) {
+  if (!user) return;
+  if (GameManager* root = GameManager::Instance(); root && root->gameData) root->RefreshUserData(&*user, "");
 }
 
 void RefreshMessages() {

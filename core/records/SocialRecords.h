@@ -28,8 +28,8 @@ struct Screens {
 };
 
 struct Payload {
-  Base::Message message; // a code beginning with "PROFILE_SWIPE_SUCCESSED": the server took the swipe
-  Base::User user;
+  Base::Message message;          // a code beginning with "PROFILE_SWIPE_SUCCESSED": the server took the swipe
+  std::optional<Base::User> user; // absent: the player stays as they are
   Screens screens;
   template <class V> void Fields(V& v) {
     v("message", message);
@@ -58,7 +58,7 @@ struct MoreProfilesInputParams {
 namespace MoreProfilesResponse {
 
 struct Payload {
-  Base::User user;
+  std::optional<Base::User> user;              // absent: the player stays as they are
   std::vector<AppData::HomepageItem> profiles; // the new deck; an empty one keeps the deck
   template <class V> void Fields(V& v) {
     v("user", user);

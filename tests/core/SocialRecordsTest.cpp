@@ -33,9 +33,10 @@ TEST(SwipeReply, MapsEveryField) {
   const auto& p = *reply.payload;
   EXPECT_EQ(p.message.code, "PROFILE_SWIPE_SUCCESSED_MATCH");
   EXPECT_EQ(p.message.message, "It's a match");
-  EXPECT_EQ(p.user.id, 7);
-  EXPECT_EQ(p.user.hard_currency, 40);
-  EXPECT_EQ(p.user.cash_currency, 3);
+  ASSERT_TRUE(p.user.has_value());
+  EXPECT_EQ(p.user->id, 7);
+  EXPECT_EQ(p.user->hard_currency, 40);
+  EXPECT_EQ(p.user->cash_currency, 3);
   const auto& messages = p.screens.messages;
   EXPECT_EQ(messages.title, "Messages");
   EXPECT_EQ(messages.items.matches.at(0).match_id, 812);
@@ -80,7 +81,8 @@ TEST(MoreProfilesReply, MapsEveryFieldAndAnEmptyDeck) {
   auto reply = Read<MoreProfilesResponse::RootObject>(R"({"status":"OK","payload":{"user":{"id":7,"hard_currency":5},
       "profiles":[{"profile_id":401,"story_id":12,"title":"Noa","picture":"https://cdn/n.png","is_new":1,"timer":30},
                   {"profile_id":402}]}})");
-  EXPECT_EQ(reply.payload.user.hard_currency, 5);
+  ASSERT_TRUE(reply.payload.user.has_value());
+  EXPECT_EQ(reply.payload.user->hard_currency, 5);
   ASSERT_EQ(reply.payload.profiles.size(), 2u);
   EXPECT_EQ(reply.payload.profiles[0].profile_id, 401);
   EXPECT_EQ(reply.payload.profiles[0].story_id, 12);

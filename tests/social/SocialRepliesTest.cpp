@@ -200,12 +200,28 @@ TEST(SocialReplies, MoreProfilesReplies) {
     SCOPED_TRACE(c.reply);
     Signed fresh;
     EXPECT_EQ(SocialReplies::ReadMoreProfilesReply(Read<MoreProfilesResponse::RootObject>(c.reply)), c.reload);
-    EXPECT_EQ(fresh.Hard(), 40); // the user is applied in every case
+    EXPECT_EQ(fresh.Hard(), 40); // the user is applied whatever the deck
     EXPECT_EQ(fresh.currencyEvents, 1);
     std::vector<int> deck;
     for (const auto& item : fresh.Cached().screens.homepage.items) deck.push_back(item.profile_id);
     EXPECT_EQ(deck, c.deck);
     EXPECT_EQ(fresh.Cached().screens.homepage.title, "cached home");
+  }
+}
+
+// A reply without a user record leaves the player's balances as they were (an empty record would zero them).
+TEST(SocialReplies, RepliesWithoutAUserLeaveThePlayer) {
+  {
+    Signed fresh;
+    SocialReplies::ReadMoreProfilesReply(Read<MoreProfilesResponse::RootObject>(R"({"payload":{"profiles":[]}})"));
+    EXPECT_EQ(fresh.Hard(), 5);
+  }
+  {
+    Signed fresh;
+    const auto outcome = SocialReplies::ReadSwipeReply(Read<SwipeResponse::RootObject>(
+        R"({"payload":{"message":{"code":"PROFILE_SWIPE_SUCCESSED_LIKE"},"screens":{}}})"));
+    EXPECT_TRUE(outcome.accepted);
+    EXPECT_EQ(fresh.Hard(), 5);
   }
 }
 
