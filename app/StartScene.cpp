@@ -24,6 +24,7 @@
 #include "social/CommunityScreen.h"
 #include "social/EventsPageCanvas.h"
 #include "social/NewsfeedCanvas.h"
+#include "social/PromoCanvas.h"
 #include "social/HomePageCanvas.h"
 #include "social/MessageScreen.h"
 #include "social/ProfileScreen.h"
@@ -91,6 +92,7 @@ void ComposeStartScene(engine::Scene& scene) {
   AddScreen<DebugConsoleCanvas>(scene, canvas, "DebugConsoleCanvas");
   AddScreen<CommunityScreen>(scene, canvas, "CommunityScreen");
   AddScreen<NewsfeedCanvas>(scene, canvas, "NewsfeedCanvas");
+  AddScreen<PromoCanvas>(scene, canvas, "PromoCanvas");
   AddScreen<StoreScreen>(scene, canvas, "StoreScreen");
   AddScreen<StoreModalCanvas>(scene, canvas, "StoreModalCanvas");
   AddScreen<DressUpScreen>(scene, canvas, "DressUpScreen");

@@ -11,9 +11,10 @@ void CommunityScreen::OnCreated() {
   SceneSingleton::OnCreated();
   if (Instance() != this) return; // a second copy: its object is already gone
   engine::Scene& scene = GetScene();
-  engine::Object& content = popup::Fill(scene, GetObject(), "Content");
+  engine::Object& root = popup::AddScreenPanel(scene, GetObject(), {0.07f, 0.06f, 0.1f, 1});
+  engine::Object& content = popup::Fill(scene, root, "Content");
   contentParent = &content;
-  engine::Object& panel = popup::Fill(scene, GetObject(), "LockedPanelTemplate");
+  engine::Object& panel = popup::Fill(scene, root, "LockedPanelTemplate");
   LockedScreen::Build(scene, panel);
   panel.SetActive(false);
   lockedPanelTemplate = &panel;

@@ -11,8 +11,9 @@ void NewsfeedCanvas::OnCreated() {
   SceneSingleton::OnCreated();
   if (Instance() != this) return; // a second copy: its object is already gone
   engine::Scene& scene = GetScene();
-  newsfeedContainer = &popup::Place(scene, GetObject(), "Container", {0, 0}, {1, 1}, {0, -200}, {0, -100});
-  popup::AddCaptionButton(scene, GetObject(), "BackButton", "<", {-390, 1790}, [this] { BackClickEvent(); });
+  engine::Object& root = popup::AddScreenPanel(scene, GetObject(), {0.07f, 0.06f, 0.1f, 1});
+  newsfeedContainer = &popup::Place(scene, root, "Container", {0, 0}, {1, 1}, {0, -200}, {0, -100});
+  popup::AddCaptionButton(scene, root, "BackButton", "<", {-390, 1790}, [this] { BackClickEvent(); });
 }
 
 void NewsfeedCanvas::BackClickEvent() {

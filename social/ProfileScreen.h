@@ -4,7 +4,14 @@
 
 namespace fk {
 
-// The Profile tab.
-class ProfileScreen : public Screen<ProfileScreen> {};
+// The Profile tab; for now it holds the promo-code button.
+class ProfileScreen : public Screen<ProfileScreen> {
+public:
+  // Opens the promo-code screen over the tab.
+  void OnPromoCodeClickEvent();
+
+protected:
+  void OnCreated() override;
+};
 
 } // namespace fk

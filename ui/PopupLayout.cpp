@@ -32,6 +32,16 @@ engine::Object& AddPanel(engine::Scene& scene, engine::Object& screen, engine::V
   return panel;
 }
 
+engine::Object& AddScreenPanel(engine::Scene& scene, engine::Object& screen, engine::Color color) {
+  auto& rect = engine::ui::RectTransform::Of(screen);
+  rect.anchorMin = {0, 0};
+  rect.anchorMax = {1, 1};
+  rect.sizeDelta = {0, 0};
+  engine::Object& panel = Fill(scene, screen, "Panel");
+  panel.AddComponent<engine::ui::Image>().color = color;
+  return panel;
+}
+
 engine::ui::VerticalLayoutGroup& AddScrollList(engine::Scene& scene, engine::Object& viewport, float spacing,
                                                float padding) {
   auto& scroll = viewport.AddComponent<engine::ui::ScrollRect>();

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "engine/Color.h"
 #include "engine/Object.h"
 #include "engine/Scene.h"
 #include "engine/Vector.h"
@@ -23,6 +24,10 @@ engine::Object& Place(engine::Scene& scene, engine::Object& parent, const char* 
 engine::Object& Fill(engine::Scene& scene, engine::Object& parent, const char* name);
 // The pop-up's panel "Panel", centred in the screen, with its background.
 engine::Object& AddPanel(engine::Scene& scene, engine::Object& screen, engine::Vec2 size);
+// A full screen's panel "Panel": the screen stretched over the canvas, and under it one stretched panel of that
+// colour that takes the clicks meant for the screens beneath and holds the screen's content (it is what the
+// screen's transitions move).
+engine::Object& AddScreenPanel(engine::Scene& scene, engine::Object& screen, engine::Color color);
 // A centred text that lets clicks through.
 engine::ui::Text& AddLabel(engine::Object& object, int fontSize);
 // A scroll view on `viewport` over its content "Container" (top-anchored, as wide as the viewport) that stacks its

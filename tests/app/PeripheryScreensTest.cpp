@@ -12,16 +12,20 @@
 #include "engine/Input.h"
 #include "engine/Scene.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "social/CommunityScreen.h"
 #include "social/HomePageCanvas.h"
 #include "social/LockedScreen.h"
 #include "social/NewsfeedCanvas.h"
+#include "social/ProfileScreen.h"
+#include "social/PromoCanvas.h"
 #include "support/Pump.h"
 #include "support/TempDir.h"
 #include "testserver/TestServer.h"
 #include "ui/BackStackManager.h"
 #include "ui/BottomBarMenu.h"
+#include "ui/MessageBoxScreen.h"
 
 using namespace fk;
 
@@ -48,6 +52,26 @@ protected:
     Config::SetServerUrl("");
   }
   CommunityScreen& Community() { return *CommunityScreen::Instance(); }
+  PromoCanvas& Promo() { return *PromoCanvas::Instance(); }
+  engine::Object* Find(const char* path) { return scene.Find(path); }
+  // The profile tab, then its promo-code button.
+  void OpenPromo() {
+    BottomBarMenu::Instance()->ProfileClickEvent();
+    scene.RunFor(1);
+    ASSERT_TRUE(engine::Input::For(scene).ClickObject(*Find("/Canvas/ProfileScreen/Panel/PromoCodeButton")));
+    test::RunUntilIdle(scene);
+    scene.RunFor(1);
+    ASSERT_EQ(BackStackManager::Instance().PeekScene(), &Promo());
+  }
+  void TypeCode(const std::string& code) {
+    Promo().promoInput->SetText("");
+    Promo().promoInput->Type(code);
+  }
+  void PressOk() { ASSERT_TRUE(engine::Input::For(scene).ClickObject(*Find("/Canvas/PromoCanvas/Panel/OKButton"))); }
+  std::vector<testserver::RecordedRequest> PromoRequests() {
+    return server.RequestsTo("/fenkaria/native/rewards/promoteCode");
+  }
+  bool DialogShown() { return MessageBoxScreen::Instance() && MessageBoxScreen::Instance()->PopupState(); }
   void OpenCommunityTab() {
     BottomBarMenu::Instance()->CommunityClickEvent();
     test::RunUntilIdle(scene);
@@ -104,9 +128,91 @@ TEST_F(PeripheryScreensTest, TheNewsfeedOpensOverTheScreenAndItsBackButtonCloses
   test::RunUntilIdle(scene);
   scene.RunFor(1);
   ASSERT_EQ(BackStackManager::Instance().PeekScene(), NewsfeedCanvas::Instance());
-  EXPECT_TRUE(engine::Input::For(scene).ClickObject(*NewsfeedCanvas::Instance()->GetObject().Find("BackButton")));
+  EXPECT_TRUE(engine::Input::For(scene).ClickObject(*NewsfeedCanvas::Instance()->GetObject().Find("Panel/BackButton")));
   scene.RunFor(1);
   EXPECT_EQ(BackStackManager::Instance().PeekScene(), HomePageCanvas::Instance());
+}
+
+// The code goes out as typed, once however often OK is pressed while it is out; a clean reply closes the screen
+// without a dialog. An empty code sends nothing. The banner comes from the test server.
+TEST_F(PeripheryScreensTest, APromoCodeIsSentOnceAndACleanReplyClosesTheScreen) {
+  server.ClearRequests();
+  OpenPromo();
+  EXPECT_NE(Promo().image->loadedSprite, nullptr);
+  EXPECT_EQ(server.RequestsTo("/cdn/promo/banner.png").size(), 1u);
+  PressOk();
+  scene.RunFor(0.5);
+  EXPECT_TRUE(PromoRequests().empty());
+
+  TypeCode("SPRING-24");
+  PressOk();
+  PressOk();
+  ASSERT_TRUE(test::RunUntil(scene, [&] { return BackStackManager::Instance().PeekScene() != &Promo(); }));
+  const auto sent = PromoRequests();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].method, "POST");
+  EXPECT_EQ(sent[0].body, R"({"promoteCode":"SPRING-24"})");
+  EXPECT_TRUE(sent[0].Header("Authorization").starts_with("Bearer "));
+  EXPECT_FALSE(DialogShown());
+  EXPECT_EQ(Promo().promoInput->text(), "");
+  EXPECT_EQ(BackStackManager::Instance().PeekScene(), ProfileScreen::Instance());
+}
+
+// A refusal shows its first code's text under the "CONFIRMATION" title; the dialog, answered by OK or by the back
+// key, closes the screen. A reply without messages says nothing and leaves the screen open.
+TEST_F(PeripheryScreensTest, ARefusedCodeShowsItsTextAndTheDialogClosesTheScreen) {
+  const std::string path = "/fenkaria/native/rewards/promoteCode";
+  const std::string refusal =
+      R"({"status":"KO","errors":{"messages":[{"code":"PROMO_CODE_INVALID","message":"no"},{"code":"OTHER"}]}})";
+  for (const bool byBack : {false, true}) {
+    SCOPED_TRACE(byBack ? "back key" : "OK");
+    server.Route("POST", path, {testserver::Reply::Json(refusal)});
+    OpenPromo();
+    TypeCode("NOPE");
+    PressOk();
+    ASSERT_TRUE(test::RunUntil(scene, [&] { return DialogShown(); }));
+    MessageBoxScreen& box = *MessageBoxScreen::Instance();
+    EXPECT_EQ(box.txtTitle->text, "Confirmation");
+    EXPECT_EQ(box.txtMessage->text, "This code is not valid.");
+    EXPECT_EQ(BackStackManager::Instance().PeekScene(), &Promo());
+    if (byBack)
+      engine::Input::For(scene).PressBack();
+    else
+      engine::Input::For(scene).ClickObject(*Find("/Canvas/MessageBox/Panel/YesButton"));
+    test::RunUntilIdle(scene);
+    scene.RunFor(1);
+    EXPECT_FALSE(DialogShown());
+    EXPECT_EQ(BackStackManager::Instance().PeekScene(), ProfileScreen::Instance());
+  }
+
+  server.Route("POST", path, {testserver::Reply::Json(R"({"status":"OK","payload":{}})")});
+  OpenPromo();
+  TypeCode("QUIET");
+  PressOk();
+  test::RunUntilIdle(scene);
+  scene.RunFor(1);
+  EXPECT_FALSE(DialogShown());
+  EXPECT_EQ(BackStackManager::Instance().PeekScene(), &Promo());
+  EXPECT_EQ(Promo().promoInput->text(), "");
+}
+
+// A reply that comes after the screen was closed closes nothing: the screen below stays.
+TEST_F(PeripheryScreensTest, AReplyAfterThePromoScreenClosedLeavesTheScreenBelow) {
+  testserver::Reply late =
+      testserver::Reply::Json(R"({"status":"KO","errors":{"messages":[{"code":"PROMO_CODE_INVALID"}]}})");
+  late.delayMs = 300;
+  server.Route("POST", "/fenkaria/native/rewards/promoteCode", {late});
+  OpenPromo();
+  TypeCode("LATE");
+  PressOk();
+  ASSERT_TRUE(engine::Input::For(scene).ClickObject(*Find("/Canvas/PromoCanvas/Panel/CloseButton")));
+  scene.RunFor(1);
+  ASSERT_EQ(BackStackManager::Instance().PeekScene(), ProfileScreen::Instance());
+  ASSERT_TRUE(test::RunUntil(scene, [&] { return !PromoRequests().empty() && DialogShown(); }));
+  engine::Input::For(scene).ClickObject(*Find("/Canvas/MessageBox/Panel/YesButton"));
+  test::RunUntilIdle(scene);
+  scene.RunFor(1);
+  EXPECT_EQ(BackStackManager::Instance().PeekScene(), ProfileScreen::Instance());
 }
 
 } // namespace
