@@ -9,6 +9,7 @@
 #include "economy/StoreScreen.h"
 #include "engine/Scene.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "onboarding/DebugConsoleCanvas.h"
@@ -39,6 +40,7 @@
 #include "ui/MessageBoxScreen.h"
 #include "ui/OverlayMessageCanvas.h"
 #include "ui/RewardPopup.h"
+#include "ui/SceneWidgets.h"
 #include "ui/SelectionPopupScreen.h"
 
 namespace fk {
@@ -81,6 +83,8 @@ void ComposeStartScene(engine::Scene& scene) {
   engine::Object& background = CreateAppBackground(scene);
   engine::Object& canvas = scene.CreateObject("Canvas");
   canvas.AddComponent<engine::ui::Canvas>();
+  // Laid out for 1080 x 1920 and scaled to the screen; the match follows the orientation.
+  canvas.AddComponent<ScreenSizeResize>().canvasScaler = &canvas.AddComponent<engine::ui::CanvasScaler>();
   AddScreen<SplashCanvas>(scene, canvas, "SplashCanvas");
   AddScreen<StartupScreen>(scene, canvas, "StartupScreen");
   AddScreen<HomePageCanvas>(scene, canvas, "HomePageCanvas");

@@ -27,6 +27,8 @@ public:
   int CurrentPage() const;
   // Moves to a page (clamped to the pages there are): at once, or over snapDuration.
   void SetPage(int index, bool animate = false);
+  // The page at that index (the content's active children, left to right); null outside them.
+  Object* Page(int index) const;
 
   void OnBeginDrag(const PointerEventData& data) override;
   void OnEndDrag(const PointerEventData& data) override;
@@ -37,7 +39,6 @@ protected:
 
 private:
   ScrollRect* Scroll() const;
-  Object* Page(int index) const;
   int NearestPage() const;
 
   int target_ = -1;

@@ -166,7 +166,8 @@ void InputField::MakeCaret() {
   object.SetActive(false);
 }
 
-// At the end of the value's last line, over the label's height, in the field's units.
+// At the end of the value's last line, over the label's height, in the field's units, wherever in the field the
+// caret was put (a layout may move it into the text's area).
 void InputField::PlaceCaret() {
   Image* caret = caret_.Get();
   if (!caret) return;
@@ -194,7 +195,11 @@ void InputField::PlaceCaret() {
       break;
     }
   RectTransform& rect = RectTransform::Of(caret->GetObject());
-  rect.anchoredPosition = {(area.x - shown.x) / scale + x, (area.y - shown.y) / scale};
+  const RectTransform* parent = rect.ParentRectTransform();
+  const engine::Rect origin = parent ? parent->WorldRect() : shown;
+  rect.anchorMin = rect.anchorMax = {0, 0};
+  rect.pivot = {0.5f, 0};
+  rect.anchoredPosition = {(area.x - origin.x) / scale + x, (area.y - origin.y) / scale};
   rect.sizeDelta = {caretWidth, area.height / scale};
 }
 
