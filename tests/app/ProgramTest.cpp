@@ -158,6 +158,50 @@ TEST(Program, ScriptedOpenDragAndTypeReachTheScreens) {
   EXPECT_LT(line("input: drag /Nowhere"), line("@@@ screens replace all: HomePageCanvas")) << run.output;
 }
 
+// Scripted inputs over the test server: the community tab shows its locked panel with the server's picture; the
+// profile tab's promo button, a typed code and OK send the code and close the promo screen.
+TEST(Program, TheCommunityTabAndThePromoCodeScreenThroughScriptedInputs) {
+  testserver::TestServer server(FK_TESTSERVER_CONTENT);
+  server.Start();
+  test::TempDir dir;
+  const std::string shot = (dir.Path() / "community.png").string();
+  ProgramRun run = Fenkaria("--fast --seconds 8 --data-dir " + dir.Path().string() + " --server " + server.BaseUrl() +
+                            " --at 3:open:HomePageCanvas --at 3.5:click:/Canvas/BottomBarMenu/CommunityButton"
+                            " --screenshot 4.5:" +
+                            shot +
+                            " --at 5:click:/Canvas/BottomBarMenu/ProfileButton"
+                            " --at 6:click:/Canvas/ProfileScreen/Panel/PromoCodeButton"
+                            " --at 7:type:/Canvas/PromoCanvas/Panel/PromoInput:SPRING-24"
+                            " --at 7.5:click:/Canvas/PromoCanvas/Panel/OKButton");
+  EXPECT_EQ(run.status, 0) << run.output;
+  std::size_t at = 0;
+  for (const std::string& line : std::vector<std::string>{
+           "@@@ screens push: SplashCanvas HomePageCanvas CommunityScreen\n",
+           "screenshot: " + shot + "\n",
+           "@@@ screens push: SplashCanvas HomePageCanvas ProfileScreen PromoCanvas\n",
+           "input: type /Canvas/PromoCanvas/Panel/PromoInput \"SPRING-24\"\n",
+           "@@@ POST " + server.BaseUrl() + "/fenkaria/native/rewards/promoteCode\n",
+           "@@@ screens pop: SplashCanvas HomePageCanvas ProfileScreen\n",
+       }) {
+    const std::size_t found = run.output.find(line, at);
+    ASSERT_NE(found, std::string::npos) << line << "\n" << run.output;
+    at = found + 1;
+  }
+  EXPECT_EQ(server.RequestsTo("/cdn/community/locked.png").size(), 1u);
+  const auto promo = server.RequestsTo("/fenkaria/native/rewards/promoteCode");
+  ASSERT_EQ(promo.size(), 1u);
+  EXPECT_EQ(promo[0].body, R"({"promoteCode":"SPRING-24"})");
+  // The locked panel's picture fills the screen above the bottom bar: the padlock's gold at its centre.
+  std::ifstream in(shot, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::optional<engine::gfx::Texture> picture = engine::gfx::DecodeImage(bytes);
+  ASSERT_TRUE(picture) << run.output;
+  const std::uint32_t gold = picture->At(420, 1250); // the padlock, left of its keyhole
+  EXPECT_GT(gold >> 24, 180u);
+  EXPECT_GT((gold >> 16) & 0xff, 140u);
+  EXPECT_LT((gold >> 8) & 0xff, 140u);
+}
+
 // The window under SDL's offscreen driver: the run's frames keep the wall clock's pace though --fast asks for
 // virtual time, and a scripted back key still reaches the screens. Without a video device the run is an error.
 TEST(Program, AWindowRunsItsFramesOnTheWallClock) {
