@@ -77,11 +77,11 @@ bool SocialReplies::ReadMoreProfilesReply(const MoreProfilesResponse::RootObject
 
 void SocialReplies::ReadUnmatchReply(const UnmatchResponse::RootObject& reply, AppData::CharacterProfile& visited) {
   visited.is_match = false;
-  const UnmatchResponse::MessagesScreen& messages = reply.payload.screens.messages;
+  const AppData::MessagesScreenUpdate& messages = reply.payload.screens.messages;
   if (IsBlank(messages.title)) return;
-  if (AppData::Payload* cached = Cached()) {
-    if (messages.items.matches) cached->screens.messages.items.matches = *messages.items.matches;
-    if (messages.items.topics) cached->screens.messages.items.topics = *messages.items.topics;
+  if (AppData::Payload* cached = Cached(); cached && messages.items) {
+    if (messages.items->matches) cached->screens.messages.items.matches = *messages.items->matches;
+    if (messages.items->topics) cached->screens.messages.items.topics = *messages.items->topics;
   }
   RefreshMessages();
 }

@@ -132,28 +132,9 @@ struct ChapterProgress {
   }
 };
 
-// The start-up payload's message lists as a chapter reply refreshes them: each is replaced only when present.
-struct ChapterMessageItems {
-  std::optional<std::vector<AppData::Match>> matches;
-  std::optional<std::vector<AppData::Topic>> topics;
-  template <class V> void Fields(V& v) {
-    v("matches", matches);
-    v("topics", topics);
-  }
-};
-
-struct ChapterMessagesScreen {
-  std::string title; // blank: the section is not applied
-  std::optional<ChapterMessageItems> items;
-  template <class V> void Fields(V& v) {
-    v("title", title);
-    v("items", items);
-  }
-};
-
 // The part of the start-up screens a chapter reply may carry.
 struct ChapterScreens {
-  std::optional<ChapterMessagesScreen> messages;
+  std::optional<AppData::MessagesScreenUpdate> messages;
   template <class V> void Fields(V& v) { v("messages", messages); }
 };
 

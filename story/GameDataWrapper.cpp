@@ -307,7 +307,7 @@ void GameDataWrapper::Accept(const std::shared_ptr<Load>& load, const std::strin
     if (data) data->UpdateUserStats(payload.user ? &*payload.user : nullptr);
     ActionEvents::CurrencyAmountUpdated();
     if (data && data->appData && payload.screens && payload.screens->messages) {
-      const gc::ChapterMessagesScreen& messages = *payload.screens->messages;
+      const AppData::MessagesScreenUpdate& messages = *payload.screens->messages;
       if (!IsBlank(messages.title) && messages.items) {
         AppData::MessageItems& cached = data->appData->screens.messages.items;
         if (messages.items->matches) cached.matches = *messages.items->matches;

@@ -257,6 +257,26 @@ struct MessagesScreen {
   const Match* GetMatchStory(int id) const;
 };
 
+// The message lists as a reply refreshes them (a chapter reply, an unmatch): each list is replaced only when
+// present, and nothing when the title is blank.
+struct MessageItemsUpdate {
+  std::optional<std::vector<Match>> matches;
+  std::optional<std::vector<Topic>> topics;
+  template <class V> void Fields(V& v) {
+    v("matches", matches);
+    v("topics", topics);
+  }
+};
+
+struct MessagesScreenUpdate {
+  std::string title; // blank: the section is not applied
+  std::optional<MessageItemsUpdate> items;
+  template <class V> void Fields(V& v) {
+    v("title", title);
+    v("items", items);
+  }
+};
+
 // ---- screens.stories ----
 
 struct StoriesItem {

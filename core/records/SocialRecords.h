@@ -79,27 +79,9 @@ struct RootObject : BaseRootObject {
 namespace UnmatchResponse {
 
 // The message lists as an unmatch refreshes them: each is replaced only when present.
-struct MessageItems {
-  std::optional<std::vector<AppData::Match>> matches;
-  std::optional<std::vector<AppData::Topic>> topics;
-  template <class V> void Fields(V& v) {
-    v("matches", matches);
-    v("topics", topics);
-  }
-};
-
-struct MessagesScreen {
-  std::string title; // blank: the section is not applied
-  MessageItems items;
-  template <class V> void Fields(V& v) {
-    v("title", title);
-    v("items", items);
-  }
-};
-
 // The start-up screens' shape; of its sections only the messages are read.
 struct Screens {
-  MessagesScreen messages;
+  AppData::MessagesScreenUpdate messages;
   template <class V> void Fields(V& v) { v("messages", messages); }
 };
 

@@ -372,6 +372,9 @@ TEST(Program, PlaysTheWholeSampleStoryThroughBothKindsOfNextChapter) {
           "122", "1",
           R"({"data":{"game_id":12,"inputs":{"username":"Mara","courage":"1","numberOfTaps":"3"},"choices":[],"liked":0,"chapters":[{"chapter_slug":"keeper-3","chapter_id":122,"sequence_num":1,"plan_num":1,"dialog_num":2,"completed":1,"liked":null,"purchased":0}]}})"),
   };
+  // The title screen's play request and the closing play screen's save go out in the same frame: either may reach
+  // the server first.
+  if (sent.size() == expected.size() && sent[7] == expected[8] && sent[8] == expected[7]) std::swap(sent[7], sent[8]);
   EXPECT_EQ(sent, expected);
   EXPECT_TRUE(server.RequestsTo(api + "logs/track/critical").empty()) << run.output;
 }
@@ -534,12 +537,14 @@ TEST(Program, ARushOfferIsAcceptedOrDeclined) {
       if (r.path.starts_with(api)) sent.push_back(r.method + " " + r.target.substr(api.size()) + " [" + r.body + "]");
     ASSERT_FALSE(sent.empty());
     if (accept) {
-      // The rush, then the reload; the offered chapter's close save goes out as its screen closes.
-      ASSERT_GE(sent.size(), 5u) << ::testing::PrintToString(sent);
+      // The rush, then the reload; the offered chapter's close save goes out as its screen closes, in the same
+      // frame as the reload's play request, so the two may reach the server in either order.
+      ASSERT_EQ(sent.size(), 5u) << ::testing::PrintToString(sent);
       EXPECT_EQ(sent[0], "PUT play []");
       EXPECT_EQ(sent[1], "PUT chapters/221/rush []");
-      EXPECT_TRUE(sent[2].starts_with("PUT chapters/220/save?leave=1 [{")) << sent[2];
-      EXPECT_EQ(sent[3], "PUT play []");
+      const bool playFirst = sent[2] == "PUT play []";
+      EXPECT_EQ(sent[playFirst ? 2 : 3], "PUT play []");
+      EXPECT_TRUE(sent[playFirst ? 3 : 2].starts_with("PUT chapters/220/save?leave=1 [{")) << sent[2] << sent[3];
       EXPECT_TRUE(sent[4].starts_with("PUT chapters/221/save?leave=1 [{")) << sent[4];
       const auto rush = server.RequestsTo(api + "chapters/221/rush");
       ASSERT_EQ(rush.size(), 1u);

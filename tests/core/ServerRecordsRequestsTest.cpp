@@ -107,7 +107,8 @@ TEST_F(ServerRecordsRequestsTest, EveryEndpointSendsItsBodyAndMapsItsReply) {
        R"({"payload":{"screens":{"messages":{"title":"M","items":{"topics":[]}}}}})",
        As<UnmatchResponse::RootObject>([](auto& r) {
          const auto& items = r.payload.screens.messages.items;
-         return std::string(items.matches ? "matches " : "") + (items.topics ? "topics" : "");
+         return !items ? std::string("no items")
+                       : std::string(items->matches ? "matches " : "") + (items->topics ? "topics" : "");
        }),
        "topics"},
       {"choose boyfriend", "PUT", RestApi::PutAPI_BoyfriendSelect(), "users/current/boyfriends/select?os=android",

@@ -102,10 +102,11 @@ TEST(UnmatchReply, MapsEveryFieldWithEachListsPresence) {
   EXPECT_EQ(full.payload.message.code, "UNMATCHED");
   EXPECT_EQ(full.payload.message.message, "bye");
   EXPECT_EQ(full.payload.screens.messages.title, "Messages");
-  ASSERT_TRUE(full.payload.screens.messages.items.matches.has_value());
-  EXPECT_EQ(full.payload.screens.messages.items.matches->at(0).match_id, 812);
-  ASSERT_TRUE(full.payload.screens.messages.items.topics.has_value());
-  EXPECT_EQ(full.payload.screens.messages.items.topics->at(0).match_id, 815);
+  ASSERT_TRUE(full.payload.screens.messages.items.has_value());
+  ASSERT_TRUE(full.payload.screens.messages.items->matches.has_value());
+  EXPECT_EQ(full.payload.screens.messages.items->matches->at(0).match_id, 812);
+  ASSERT_TRUE(full.payload.screens.messages.items->topics.has_value());
+  EXPECT_EQ(full.payload.screens.messages.items->topics->at(0).match_id, 815);
 
   struct Case {
     const char* items;
@@ -122,8 +123,9 @@ TEST(UnmatchReply, MapsEveryFieldWithEachListsPresence) {
     const std::string json =
         std::string(R"({"payload":{"screens":{"messages":{"title":"M","items":)") + c.items + "}}}}";
     const auto items = Read<UnmatchResponse::RootObject>(json).payload.screens.messages.items;
-    EXPECT_EQ(items.matches.has_value(), c.matches) << c.items;
-    EXPECT_EQ(items.topics.has_value(), c.topics) << c.items;
+    ASSERT_TRUE(items.has_value()) << c.items;
+    EXPECT_EQ(items->matches.has_value(), c.matches) << c.items;
+    EXPECT_EQ(items->topics.has_value(), c.topics) << c.items;
   }
 }
 
