@@ -17,6 +17,7 @@
 #include "app/StartScene.h"
 #include "app/StoryDriver.h"
 #include "core/Config.h"
+#include "core/LocalSaveGame.h"
 #include "core/api/ClientServerManager.h"
 #include "engine/App.h"
 #include "engine/FramePacer.h"
@@ -491,6 +492,8 @@ int RunProgram(int argc, char** argv) {
   if (changeShots) changeShots->AtEnd(scene);
   for (const Screenshot& shot : options.screenshots)
     engine::Log::Warning("screenshot: " + shot.file + " not taken: the run ended before its time");
+  // The local save's last writes are on disk before the program ends.
+  LocalSaveGame::Flush();
   // Every call the run made has ended once or is still under way.
   const ClientServerManager::CallCounts calls = ClientServerManager::Counts();
   engine::Log::Info("calls: " + std::to_string(calls.sent) + " sent, " + std::to_string(calls.ended) + " ended, " +

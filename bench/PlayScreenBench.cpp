@@ -7,8 +7,8 @@
 // The chapter is opened, and left again through the play menu, over the test server. While the steps are timed the
 // story's saves (an answer's and a new sequence's, the only requests a step makes) are answered in the process with
 // the server's own save reply, so that no tick waits on or reads from a socket; the program's client is still
-// pumped every frame, with nothing in flight. The local save file each step writes stays in the ticks, as in the
-// program.
+// pumped every frame, with nothing in flight. The local save file each step asks for is written by its own thread,
+// as in the program: the ticks build its body and hand it over.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

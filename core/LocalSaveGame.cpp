@@ -1,8 +1,13 @@
 #include "core/LocalSaveGame.h"
 
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <exception>
+#include <mutex>
 #include <optional>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -24,14 +29,143 @@ namespace {
 constexpr std::uintmax_t kMaxFileBytes = 8u << 20;
 
 // The first line of the file; none when it is missing, too large or unreadable.
-std::optional<std::string> ReadLine() {
-  const auto path = LocalSaveGame::FilePath();
+std::optional<std::string> ReadLine(const std::filesystem::path& path) {
   const auto length = engine::fs::Length(path);
   if (!length || *length > kMaxFileBytes) return std::nullopt;
   auto text = engine::fs::ReadFile(path);
   if (!text) return std::nullopt;
   if (const auto end = text->find('\n'); end != std::string::npos) text->resize(end);
   return text;
+}
+
+// Runs the file operations on a thread of its own, one at a time in the order they were asked. That thread touches
+// the file system only: paths come computed by the caller (the app's folders are the main thread's), and the lines
+// the file operations would log are handed back for the main thread to log (the log's lines carry its frame).
+class Writer {
+public:
+  enum class Kind { Write, Remove, RemoveIfHolds };
+  struct Operation {
+    Kind kind;
+    std::filesystem::path path;
+    std::string text; // the line to write, or the body the file must hold to be removed
+  };
+
+  static Writer& Get() {
+    static Writer writer;
+    return writer;
+  }
+
+  Writer() = default;
+  Writer(const Writer&) = delete;
+  Writer& operator=(const Writer&) = delete;
+  // At exit: the operations still waiting are done first.
+  ~Writer() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    wake_.notify_all();
+    if (thread_.joinable()) thread_.join();
+  }
+
+  void Ask(Operation operation) {
+    std::unique_lock lock(mutex_);
+    if (!thread_.joinable()) {
+      try {
+        thread_ = std::thread([this] { Work(); });
+      } catch (const std::system_error&) {
+        // No thread to be had: the operation is done here, as it is on the thread.
+        lock.unlock();
+        Run(operation);
+        return;
+      }
+    }
+    // Only the newest line matters: a write still waiting gives way to the next one, never across a removal.
+    if (operation.kind == Kind::Write && !queue_.empty() && queue_.back().kind == Kind::Write &&
+        queue_.back().path == operation.path)
+      queue_.back() = std::move(operation);
+    else
+      queue_.push_back(std::move(operation));
+    lock.unlock();
+    wake_.notify_all();
+  }
+
+  void Flush() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return queue_.empty() && !busy_; });
+  }
+
+  void Hold(int change) {
+    {
+      std::lock_guard lock(mutex_);
+      holds_ += change;
+    }
+    wake_.notify_all();
+  }
+
+  std::vector<engine::fs::HeldFailures::Line> TakeFailures() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(failures_, {});
+  }
+
+private:
+  void Work() {
+    engine::fs::HeldFailures held;
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [this] { return stopping_ || (!queue_.empty() && holds_ == 0); });
+      if (queue_.empty()) return; // stopping, and nothing is left
+      const Operation operation = std::move(queue_.front());
+      queue_.pop_front();
+      busy_ = true;
+      lock.unlock();
+      Run(operation);
+      auto lines = held.Take();
+      lock.lock();
+      busy_ = false;
+      for (auto& line : lines) failures_.push_back(std::move(line));
+      if (queue_.empty()) idle_.notify_all();
+    }
+  }
+
+  static void Run(const Operation& operation) {
+    try {
+      switch (operation.kind) {
+      case Kind::Write:
+        // No stale line may be pushed later in place of the one that failed.
+        if (!engine::fs::WriteFileAtomic(operation.path, operation.text)) engine::fs::DeleteFile(operation.path);
+        break;
+      case Kind::Remove:
+        engine::fs::DeleteFile(operation.path);
+        break;
+      case Kind::RemoveIfHolds:
+        if (ReadLine(operation.path) == operation.text) engine::fs::DeleteFile(operation.path);
+        break;
+      }
+    } catch (...) {
+      // Only an allocation can fail here; the file is left as it is.
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_; // an operation asked, a hold ended, or the end
+  std::condition_variable idle_; // nothing left to do
+  std::deque<Operation> queue_;
+  bool busy_ = false; // an operation taken from the queue is under way
+  bool stopping_ = false;
+  int holds_ = 0;
+  std::vector<engine::fs::HeldFailures::Line> failures_;
+  std::thread thread_;
+};
+
+// The lines the writer's file operations gave, into the log from the main thread.
+void LogWriterFailures() {
+  for (const auto& line : Writer::Get().TakeFailures()) engine::Log::Write(line.level, line.text);
+}
+
+void AskWriter(Writer::Kind kind, std::string text = {}) {
+  LogWriterFailures();
+  Writer::Get().Ask({kind, LocalSaveGame::FilePath(), std::move(text)});
 }
 
 // What a push needs of the saved progress body: the story and its first chapter.
@@ -74,19 +208,29 @@ void OnPushReply(const std::string& sent, const std::string& reply, int status) 
 
 std::filesystem::path LocalSaveGame::FilePath() { return engine::App::Get().DataDir() / SAVEGAME_PATH; }
 
+LocalSaveGame::~LocalSaveGame() { Flush(); }
+
 bool LocalSaveGame::IsEnabled() const { return Config::GetBool("gamePlay-localSaveGame"); }
 
-void LocalSaveGame::RemoveLocalSaveGame() { engine::fs::DeleteFile(FilePath()); }
+void LocalSaveGame::Flush() {
+  Writer::Get().Flush();
+  LogWriterFailures();
+}
+
+LocalSaveGame::WriterHold::WriterHold() { Writer::Get().Hold(1); }
+LocalSaveGame::WriterHold::~WriterHold() { Writer::Get().Hold(-1); }
+
+void LocalSaveGame::RemoveLocalSaveGame() { AskWriter(Writer::Kind::Remove); }
 
 void LocalSaveGame::RemoveLocalSaveGameIfHolds(const std::string& body) {
-  if (ReadLine() == body) RemoveLocalSaveGame();
+  AskWriter(Writer::Kind::RemoveIfHolds, body);
 }
 
 void LocalSaveGame::SaveLocalSaveGame(const std::function<std::string()>& writeBody) {
   if (!IsEnabled()) return;
   try {
-    const std::string text = writeBody() + "\n";
-    if (engine::fs::WriteFileAtomic(FilePath(), text)) return;
+    AskWriter(Writer::Kind::Write, writeBody() + "\n");
+    return;
   } catch (const std::exception& e) {
     engine::Log::Warning(std::string("@@@ LocalSaveGame: ") + e.what());
   }
@@ -99,10 +243,11 @@ void LocalSaveGame::ReadLocalSaveGameAndPushToServer() {
     RemoveLocalSaveGame();
     return;
   }
+  Flush();
   std::string line;
   SavedPosition body;
   try {
-    auto read = ReadLine();
+    auto read = ReadLine(FilePath());
     if (!read) {
       RemoveLocalSaveGame();
       return;

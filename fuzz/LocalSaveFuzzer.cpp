@@ -29,6 +29,7 @@ struct Harness {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static Harness h;
+  fk::LocalSaveGame::Flush(); // the last input's removal is done before this one's file is written
   fuzz::Env::WriteFile(fk::LocalSaveGame::FilePath(), fuzz::Bytes(data, size));
   h.root.localSaveGame->ReadLocalSaveGameAndPushToServer();
   test::RunUntilIdle(h.scene);

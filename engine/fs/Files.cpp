@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "engine/App.h"
@@ -24,12 +25,38 @@ namespace stdfs = std::filesystem;
 
 namespace {
 
+thread_local HeldFailures* t_held = nullptr;
+
+// Every line of this file goes out here: to the log, or to the thread's HeldFailures.
+void Report(LogLevel level, std::string line) {
+  if (t_held)
+    t_held->Keep(level, std::move(line));
+  else
+    Log::Write(level, line);
+}
+
+// The exception being handled, reported as LogException does.
+void ReportException(std::string_view where) {
+  if (!t_held) {
+    LogException(where, std::current_exception());
+    return;
+  }
+  std::string what = "unknown exception";
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    what = e.what();
+  } catch (...) {
+  }
+  Report(LogLevel::Error, "exception in " + std::string(where) + ": " + what);
+}
+
 std::string Quoted(const stdfs::path& path) { return "'" + path.string() + "'"; }
 
 std::string ErrnoText(int error) { return std::error_code(error, std::generic_category()).message(); }
 
 void Fail(std::string_view what, const stdfs::path& path, const std::string& why) {
-  Log::Warning("Files: " + std::string(what) + " " + Quoted(path) + ": " + why);
+  Report(LogLevel::Warning, "Files: " + std::string(what) + " " + Quoted(path) + ": " + why);
 }
 
 // Normal form without a trailing separator, so "/a/b/" and "/a/b" compare equal.
@@ -75,6 +102,12 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 } // namespace
 
+HeldFailures::HeldFailures() : previous_(t_held) { t_held = this; }
+
+HeldFailures::~HeldFailures() { t_held = previous_; }
+
+void HeldFailures::Keep(LogLevel level, std::string text) { lines_.push_back({level, std::move(text)}); }
+
 FdCloser::~FdCloser() {
   if (fd_ >= 0) ::close(fd_);
 }
@@ -109,7 +142,7 @@ std::optional<std::string> ReadFile(const stdfs::path& path) {
     bytes.resize(used);
     return bytes;
   } catch (...) {
-    LogException("Files: ReadFile", std::current_exception());
+    ReportException("Files: ReadFile");
     return std::nullopt;
   }
 }
@@ -175,7 +208,7 @@ bool WriteFileAtomic(const stdfs::path& path, std::string_view bytes, int& error
     if (dirFd >= 0) ::close(dirFd);
     return true;
   } catch (...) {
-    LogException("Files: WriteFileAtomic", std::current_exception());
+    ReportException("Files: WriteFileAtomic");
     if (error == 0) error = EIO;
     return false;
   }
@@ -201,7 +234,7 @@ std::string DeleteAllRefusal(const stdfs::path& dataDir) {
     if (auto why = RefusalOf(Tidy(resolved), homes); !why.empty()) return why + " (" + Quoted(resolved) + ")";
     return {};
   } catch (...) {
-    LogException("Files: DeleteAllRefusal", std::current_exception());
+    ReportException("Files: DeleteAllRefusal");
     return "the path cannot be checked";
   }
 }
@@ -209,7 +242,7 @@ std::string DeleteAllRefusal(const stdfs::path& dataDir) {
 bool DeleteAllUnder(const stdfs::path& dataDir) {
   try {
     if (auto why = DeleteAllRefusal(dataDir); !why.empty()) {
-      Log::Error("Files: refusing to delete everything under " + Quoted(dataDir) + ": " + why);
+      Report(LogLevel::Error, "Files: refusing to delete everything under " + Quoted(dataDir) + ": " + why);
       return false;
     }
     std::error_code ec;
@@ -239,7 +272,7 @@ bool DeleteAllUnder(const stdfs::path& dataDir) {
     }
     return ok;
   } catch (...) {
-    LogException("Files: DeleteAllUnder", std::current_exception());
+    ReportException("Files: DeleteAllUnder");
     return false;
   }
 }
@@ -265,7 +298,7 @@ std::optional<std::uintmax_t> FreeSpaceBytes(const stdfs::path& path) {
     }
     return info.available;
   } catch (...) {
-    LogException("Files: FreeSpaceBytes", std::current_exception());
+    ReportException("Files: FreeSpaceBytes");
     return std::nullopt;
   }
 }
@@ -277,12 +310,12 @@ stdfs::path PackagePath(std::string_view relative) {
     for (const auto& part : rel)
       if (part == "..") escapes = true;
     if (escapes) {
-      Log::Warning("Files: refusing package path '" + std::string(relative) + "'");
+      Report(LogLevel::Warning, "Files: refusing package path '" + std::string(relative) + "'");
       return {};
     }
     return App::Get().PackageDir() / rel;
   } catch (...) {
-    LogException("Files: PackagePath", std::current_exception());
+    ReportException("Files: PackagePath");
     return {};
   }
 }
@@ -379,7 +412,8 @@ std::size_t RemoveStaleTempFiles(const stdfs::path& folder) {
     if (owner == 0 || owner == ::getpid() || ::kill(owner, 0) == 0 || errno != ESRCH) continue;
     if (::unlink(it->path().c_str()) == 0) ++removed;
   }
-  if (removed > 0) Log::Info("fs: removed " + std::to_string(removed) + " temp files left by a killed run");
+  if (removed > 0)
+    Report(LogLevel::Info, "fs: removed " + std::to_string(removed) + " temp files left by a killed run");
   return removed;
 }
 

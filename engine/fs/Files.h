@@ -5,6 +5,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/Log.h"
 
 // File access of the app: its data folder, the read-only package folder and the
 // few operations the rest of the program needs. Nothing here throws; failures
@@ -21,6 +25,30 @@ public:
 
 private:
   int fd_;
+};
+
+// While one is alive, the lines the calls below would log from its thread are
+// kept in it instead. The log is the main thread's (its lines carry the frame):
+// a thread of its own keeps them and hands them over for the main thread to log.
+class HeldFailures {
+public:
+  struct Line {
+    LogLevel level;
+    std::string text;
+  };
+
+  HeldFailures();
+  ~HeldFailures();
+  HeldFailures(const HeldFailures&) = delete;
+  HeldFailures& operator=(const HeldFailures&) = delete;
+
+  // The lines kept since the last call, in the order they came.
+  std::vector<Line> Take() { return std::exchange(lines_, {}); }
+  void Keep(LogLevel level, std::string text);
+
+private:
+  std::vector<Line> lines_;
+  HeldFailures* previous_;
 };
 
 // The whole file as bytes; nullopt when it is missing, not a regular file or unreadable.

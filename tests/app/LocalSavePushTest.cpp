@@ -57,7 +57,11 @@ struct SignInEnv {
   SignInEnv& operator=(const SignInEnv&) = delete;
 
   void WriteSave(const std::string& text) { ASSERT_TRUE(engine::fs::WriteFileAtomic(LocalSaveGame::FilePath(), text)); }
-  std::optional<std::string> Save() const { return ReadBytes(dir.Path() / "res2" / "localsavegame"); }
+  // The file once every operation asked on it is done.
+  std::optional<std::string> Save() const {
+    LocalSaveGame::Flush();
+    return ReadBytes(dir.Path() / "res2" / "localsavegame");
+  }
   std::vector<testserver::RecordedRequest> Pushes() const { return server.RequestsTo(kPushPath); }
 
   // Runs the boot until the sign-in reply has been handled.
@@ -174,6 +178,22 @@ TEST(LocalSavePush, ASaveWrittenDuringThePushIsKept) {
   ASSERT_EQ(env.Pushes().size(), 1u);
   EXPECT_EQ(env.Pushes()[0].body, kSaveLine);
   EXPECT_EQ(env.Save(), newer);
+}
+
+// The push reads the file once the writes asked before it are done: the save just asked is the one sent.
+TEST(LocalSavePush, ThePushSendsTheSaveAskedJustBeforeIt) {
+  SignInEnv env;
+  env.server.Route("POST", kPushPath, {Reply::Json(kTaken)});
+  env.SignIn();
+  env.Settle();
+  ASSERT_TRUE(env.Pushes().empty());
+  LocalSaveGame& store = *GameManager::Instance()->localSaveGame;
+  store.SaveLocalSaveGame([] { return kSaveLine; });
+  store.ReadLocalSaveGameAndPushToServer();
+  env.Settle();
+  ASSERT_EQ(env.Pushes().size(), 1u);
+  EXPECT_EQ(env.Pushes()[0].body, kSaveLine);
+  EXPECT_EQ(env.Save(), std::nullopt);
 }
 
 // Without a signed-in player the push would restart the login: the save waits and nothing is sent.

@@ -630,6 +630,15 @@ struct SaveEnv {
   test::TempDir dir;
   engine::App app{engine::AppSettings{"fenkaria-test", dir.Path(), {}}};
   stdfs::path File() const { return dir.Path() / "res2" / "localsavegame"; }
+  // The file once every operation asked is done.
+  std::optional<std::string> Saved() const {
+    LocalSaveGame::Flush();
+    return stdfs::exists(File()) ? ReadBytes(File()) : std::nullopt;
+  }
+  bool Exists() const {
+    LocalSaveGame::Flush();
+    return stdfs::exists(File());
+  }
 };
 
 } // namespace
@@ -639,15 +648,16 @@ TEST(LocalSaveGameTest, SaveWritesTheProgressBodyAsOneLineAndReplacesIt) {
   EXPECT_EQ(LocalSaveGame::FilePath(), env.File());
   LocalSaveGame save;
   save.SaveLocalSaveGame([] { return kSaveLine; });
-  EXPECT_EQ(ReadBytes(env.File()), kSaveLine + "\n");
+  EXPECT_EQ(env.Saved(), kSaveLine + "\n");
 
   const std::string later = R"({"data":{"game_id":12,"chapters":[{"chapter_id":34,"sequence_num":4}]}})";
   save.SaveLocalSaveGame([&] { return later; });
-  EXPECT_EQ(ReadBytes(env.File()), later + "\n");
+  EXPECT_EQ(env.Saved(), later + "\n");
 
   LocalSaveGame::RemoveLocalSaveGame();
-  EXPECT_FALSE(stdfs::exists(env.File()));
+  EXPECT_FALSE(env.Exists());
   LocalSaveGame::RemoveLocalSaveGame(); // nothing there: no failure
+  EXPECT_FALSE(env.Exists());
 }
 
 TEST(LocalSaveGameTest, SwitchedOffTheSaveWritesNothingAndLeavesAFileAlone) {
@@ -659,10 +669,10 @@ TEST(LocalSaveGameTest, SwitchedOffTheSaveWritesNothingAndLeavesAFileAlone) {
     return kSaveLine;
   };
   save.SaveLocalSaveGame(body);
-  EXPECT_FALSE(stdfs::exists(env.File()));
+  EXPECT_FALSE(env.Exists());
   ASSERT_TRUE(engine::fs::WriteFileAtomic(env.File(), "older\n"));
   save.SaveLocalSaveGame(body);
-  EXPECT_EQ(ReadBytes(env.File()), "older\n");
+  EXPECT_EQ(env.Saved(), "older\n");
   EXPECT_EQ(written, 0); // switched off, the body is not even written
 }
 
@@ -672,14 +682,16 @@ TEST(LocalSaveGameTest, ABodyThatCannotBeBuiltRemovesTheOlderSave) {
   ASSERT_TRUE(engine::fs::WriteFileAtomic(env.File(), "older\n"));
   LocalSaveGame save;
   save.SaveLocalSaveGame([]() -> std::string { throw std::runtime_error("content: no such chapter"); });
-  EXPECT_FALSE(stdfs::exists(env.File()));
+  EXPECT_FALSE(env.Exists());
 }
 
-// A save that cannot be written takes the older one away, so that no stale progress is pushed later.
+// A save that cannot be written takes the older one away, so that no stale progress is pushed later. Why it failed
+// is logged from the main thread.
 TEST(LocalSaveGameTest, AFailedWriteRemovesTheOlderSave) {
   SaveEnv env;
   ASSERT_TRUE(engine::fs::WriteFileAtomic(env.File(), "older\n"));
   LocalSaveGame save;
+  engine::LogCapture log;
 
   rlimit saved{};
   ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
@@ -688,10 +700,57 @@ TEST(LocalSaveGameTest, AFailedWriteRemovesTheOlderSave) {
   small.rlim_cur = 16; // the body is longer
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
   save.SaveLocalSaveGame([] { return kSaveLine; });
+  LocalSaveGame::Flush(); // written under the limit
   ::setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, previousHandler);
 
-  EXPECT_FALSE(stdfs::exists(env.File()));
+  EXPECT_FALSE(env.Exists());
   EXPECT_EQ(std::distance(stdfs::directory_iterator(env.dir.Path() / "res2"), stdfs::directory_iterator()), 0)
       << "no temp file left";
+  EXPECT_TRUE(log.Contains("Files: cannot write '" + env.File().string() + "'")) << log.Text();
+}
+
+// What the operations leave in the file, whether each is done before the next is asked or they all wait together
+// behind a held writer (where only the newest of the writes waiting in a row is written): their order is kept, and a
+// removal of a body compares with what the file holds once everything asked before it is done.
+TEST(LocalSaveGameTest, TheOperationsLeaveTheFileAsIfDoneAtOnceInTheOrderAsked) {
+  struct Case {
+    std::vector<std::string> operations; // "write X", "remove", "remove if X"
+    std::optional<std::string> left;
+  } cases[] = {
+      {{"write A", "write B", "remove if A"}, "B\n"},
+      {{"write A", "write B", "remove if B"}, std::nullopt},
+      {{"write A", "remove if A", "write B"}, "B\n"},
+      {{"write A", "remove if A", "write A"}, "A\n"},
+      {{"write A", "remove", "write B"}, "B\n"},
+      {{"write A", "write B", "remove"}, std::nullopt},
+      {{"remove if A", "write A"}, "A\n"},
+      {{"write A", "remove", "write B", "remove if A", "write C", "write D"}, "D\n"},
+  };
+  for (const bool held : {false, true}) {
+    for (const Case& c : cases) {
+      std::string name = held ? "held:" : "free:";
+      for (const std::string& operation : c.operations) name += " " + operation + ",";
+      SCOPED_TRACE(name);
+      SaveEnv env;
+      LocalSaveGame save;
+      {
+        std::optional<LocalSaveGame::WriterHold> hold;
+        if (held) hold.emplace();
+        for (const std::string& operation : c.operations) {
+          if (operation.rfind("write ", 0) == 0)
+            save.SaveLocalSaveGame([&] { return operation.substr(6); });
+          else if (operation.rfind("remove if ", 0) == 0)
+            LocalSaveGame::RemoveLocalSaveGameIfHolds(operation.substr(10));
+          else
+            LocalSaveGame::RemoveLocalSaveGame();
+        }
+        // The calls have returned with nothing done: the caller does not wait for the disk.
+        if (held) {
+          EXPECT_FALSE(stdfs::exists(env.File()));
+        }
+      }
+      EXPECT_EQ(env.Saved(), c.left);
+    }
+  }
 }

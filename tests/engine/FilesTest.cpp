@@ -12,6 +12,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/App.h"
@@ -156,6 +157,29 @@ TEST_F(FilesTest, WriteFailingMidwayKeepsTheOldFile) {
 }
 
 // Dangerous paths are only ever given to the check, never to the deletion.
+// A thread that must not write to the log keeps its failure lines, in order, for the main thread to log; once the
+// hold ends its failures are logged again.
+TEST_F(FilesTest, HeldFailuresKeepTheirThreadsLinesOutOfTheLog) {
+  std::vector<HeldFailures::Line> kept, again;
+  std::thread worker([&] {
+    {
+      HeldFailures held;
+      EXPECT_EQ(ReadFile(tmp.Path() / "missing"), std::nullopt);
+      EXPECT_FALSE(DeleteFile(tmp.Path()));
+      kept = held.Take();
+      again = held.Take();
+    }
+    EXPECT_FALSE(DeleteFile(tmp.Path()));
+  });
+  worker.join();
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_EQ(kept[0].level, LogLevel::Warning);
+  EXPECT_NE(kept[0].text.find("cannot open '" + (tmp.Path() / "missing").string() + "'"), std::string::npos);
+  EXPECT_NE(kept[1].text.find("it is a folder"), std::string::npos);
+  EXPECT_TRUE(again.empty());
+  EXPECT_EQ(log.Text(), "Files: cannot delete '" + tmp.Path().string() + "': it is a folder\n");
+}
+
 TEST_F(FilesTest, DeleteAllRefusesDangerousPaths) {
   const char* home = std::getenv("HOME");
   stdfs::create_symlink("/", tmp.Path() / "to-root");

@@ -165,8 +165,15 @@ protected:
     return out;
   }
   std::vector<std::string> TakeLines() { return std::exchange(lines, {}); }
-  static bool LocalSaveExists() { return std::filesystem::exists(LocalSaveGame::FilePath()); }
-  static std::string LocalSave() { return test::ReadWholeFile(LocalSaveGame::FilePath().string()); }
+  // The local save file once its writes asked so far are done.
+  static bool LocalSaveExists() {
+    LocalSaveGame::Flush();
+    return std::filesystem::exists(LocalSaveGame::FilePath());
+  }
+  static std::string LocalSave() {
+    LocalSaveGame::Flush();
+    return test::ReadWholeFile(LocalSaveGame::FilePath().string());
+  }
   std::string Body() { return GameUpdateData::ToJson(GameUpdateData::BuildV2(story.inGameState)); }
   void At(int sequence, int plan, int dialog) {
     story.inGameState.sequence_no = sequence;
