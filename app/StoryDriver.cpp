@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/GameManager.h"
+#include "core/LocalizationManager.h"
 #include "engine/BindToOwner.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -55,6 +56,8 @@ void StoryDriver::Update() {
   if (!started_) {
     GameManager* root = GameManager::Instance();
     if (!root || !root->gameData || !root->gameData->IsAuthTokenOK()) return;
+    // The sign-in's texts first, as the boot waits for them: the title screen shows texts of the dictionary.
+    if (!LocalizationManager::IsInstanceNotNull() || !LocalizationManager::Instance().IsDictionaryLoaded()) return;
     if (!BackStackManager::HasInstance() || !ChapterTitleCanvas::Instance()) return;
     started_ = true;
     Say((script_.option == "MATCH" ? "starting match " : "starting story ") + std::to_string(*script_.storyId));

@@ -449,7 +449,10 @@ TEST_P(PlayScreenCloseTest, LeavingThroughTheBackButtonMidStepLeavesNothingRunni
   const std::vector<std::string> closing = {"CustomDone", "EnableDisable(false)"};
   EXPECT_EQ(StageCallsFrom(from), closing);
   const std::vector<testserver::RecordedRequest> requests = server.Requests();
-  ASSERT_EQ(requests.size(), 1u);
+  std::string sent;
+  for (const auto& r : requests)
+    sent += r.method + " " + r.target + (r.chaos.empty() ? "" : " (" + r.chaos + ")") + "\n";
+  ASSERT_EQ(requests.size(), 1u) << sent;
   EXPECT_EQ(requests[0].path, std::string(kApi) + "users/current/games/data/12/chapter/120");
 }
 
