@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -515,7 +516,9 @@ TEST_F(DressUpTest, AnItemsPurchaseGoesOutOnceWhileItIsOut) {
   EXPECT_TRUE(wardrobe->IsPurchaseUnderWay(103));
   Idle();
   EXPECT_EQ(To(kPurchase).size(), 2u);
-  EXPECT_EQ(successes, (std::vector<int>{103, 102}));
+  // The two purchases are under way together: their replies may come in either order.
+  std::sort(successes.begin(), successes.end());
+  EXPECT_EQ(successes, (std::vector<int>{102, 103}));
   EXPECT_EQ(failures, 0);
   EXPECT_FALSE(wardrobe->IsPurchaseUnderWay(103));
 
@@ -534,7 +537,7 @@ TEST_F(DressUpTest, AnItemsPurchaseGoesOutOnceWhileItIsOut) {
   wardrobe->PurchaseItem(103, success, failure);
   Idle();
   EXPECT_EQ(To(kPurchase).size(), 1u);
-  EXPECT_EQ(successes, (std::vector<int>{103, 102, 103}));
+  EXPECT_EQ(successes, (std::vector<int>{102, 103, 103}));
 }
 
 TEST_F(DressUpTest, AFreeItemIsBoughtAtOnceWithoutAConfirmation) {
