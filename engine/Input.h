@@ -90,6 +90,9 @@ public:
   bool DragObject(Object& object, Vec2 delta, int frames);
   // True from DragObject until its release.
   bool Dragging() const { return gesture_.active; }
+  // True while the primary pointer is held: from the frame its press is
+  // delivered until the frame its release is (a press still queued does not count).
+  bool PointerPressed() const { return press_.down; }
 
   // The object of the topmost graphic that a click at this point would hit, or null.
   Object* HitTest(float x, float y) const;

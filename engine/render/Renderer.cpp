@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <numbers>
 #include <utility>
 
 #include "engine/App.h"
@@ -82,6 +83,29 @@ void PaintPicture(cairo_t* cr, cairo_surface_t* picture, double x, double y, boo
   cairo_paint_with_alpha(cr, alpha);
 }
 
+// The rotations of a rectangle and of those above it, each about its pivot's screen point, as one map of frame
+// pixels (y down), the innermost turn applied first; false, and no map, when none turns.
+bool TurnOf(const ui::RectTransform* rt, int height, std::array<double, 6>& out) {
+  out = {};
+  bool any = false;
+  cairo_matrix_t m;
+  cairo_matrix_init_identity(&m);
+  for (; rt; rt = rt->ParentRectTransform()) {
+    if (rt->rotation == 0 || !std::isfinite(rt->rotation) || rt->IsRootCanvas()) continue;
+    const Vec2 p = rt->WorldPosition();
+    const double px = p.x, py = height - static_cast<double>(p.y);
+    // Counter-clockwise on the y-up screen is a negative angle in the frame's y-down space.
+    cairo_matrix_t turn;
+    cairo_matrix_init_translate(&turn, px, py);
+    cairo_matrix_rotate(&turn, -rt->rotation * std::numbers::pi / 180);
+    cairo_matrix_translate(&turn, -px, -py);
+    cairo_matrix_multiply(&m, &m, &turn);
+    any = true;
+  }
+  if (any) out = {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
+  return any;
+}
+
 // True when the first `count` items of both lists are the same.
 template <class T, class Same>
 bool SameList(const std::vector<T>& now, std::size_t count, const std::vector<T>& last, std::size_t lastCount,
@@ -103,13 +127,13 @@ void KeepList(const std::vector<T>& now, std::size_t count, std::vector<T>& last
 } // namespace
 
 bool Renderer::DrawItem::SameAs(const DrawItem& o) const {
-  return graphic == o.graphic && kind == o.kind && world == o.world && clipped == o.clipped && clip == o.clip &&
-         localWidth == o.localWidth && localHeight == o.localHeight && color == o.color && alpha == o.alpha &&
-         material == o.material && sprite == o.sprite && texture == o.texture && textureVersion == o.textureVersion &&
-         spriteRect == o.spriteRect && preserveAspect == o.preserveAspect && fillAmount == o.fillAmount &&
-         text == o.text && fontSize == o.fontSize && bold == o.bold && italic == o.italic && rich == o.rich &&
-         wrap == o.wrap && bestFit == o.bestFit && alignment == o.alignment && verticalOverflow == o.verticalOverflow &&
-         minSize == o.minSize && maxSize == o.maxSize;
+  return graphic == o.graphic && kind == o.kind && world == o.world && rotated == o.rotated && turn == o.turn &&
+         clipped == o.clipped && clip == o.clip && localWidth == o.localWidth && localHeight == o.localHeight &&
+         color == o.color && alpha == o.alpha && material == o.material && sprite == o.sprite && texture == o.texture &&
+         textureVersion == o.textureVersion && spriteRect == o.spriteRect && preserveAspect == o.preserveAspect &&
+         fillAmount == o.fillAmount && text == o.text && fontSize == o.fontSize && bold == o.bold &&
+         italic == o.italic && rich == o.rich && wrap == o.wrap && bestFit == o.bestFit && alignment == o.alignment &&
+         verticalOverflow == o.verticalOverflow && minSize == o.minSize && maxSize == o.maxSize;
 }
 
 Renderer::Renderer(int width, int height) : width_(std::max(width, 1)), height_(std::max(height, 1)) {
@@ -138,6 +162,7 @@ void Renderer::Describe(const ui::Graphic& graphic, DrawItem& item) {
   item.kind = Kind::Flat;
   const ui::RectTransform* rt = graphic.GetRectTransform();
   item.world = rt ? rt->WorldRect() : engine::Rect{};
+  item.rotated = TurnOf(rt, height_, item.turn);
   item.clip = {};
   item.clipped = ui::RectMask::ClipRectOf(graphic.GetObject(), item.clip);
   item.color = graphic.color;
@@ -344,6 +369,12 @@ void Renderer::Draw(const DrawItem& item) {
     cairo_rectangle(cr_, c.x, height_ - c.y - c.height, c.width, c.height);
     cairo_clip(cr_);
   }
+  if (item.rotated) {
+    const auto& t = item.turn;
+    const cairo_matrix_t m{t[0], t[1], t[2], t[3], t[4], t[5]};
+    cairo_save(cr_);
+    cairo_transform(cr_, &m);
+  }
   switch (item.kind) {
   case Kind::Flat: {
     const Color c = Shown(item.color, item.material);
@@ -360,6 +391,7 @@ void Renderer::Draw(const DrawItem& item) {
     DrawText(item);
     break;
   }
+  if (item.rotated) cairo_restore(cr_);
   if (item.clipped) cairo_restore(cr_);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -46,10 +47,13 @@ namespace engine::render {
 // rectangle (texts scaled with it) at its effective alpha. Images show their
 // loaded sprite, else the package picture their sprite names, else a flat
 // rectangle of their colour; raw images their whole texture; texts are laid out by pango.
-// A graphic under a RectMask is clipped to the masks' rectangles.
+// A graphic under a RectMask is clipped to the masks' rectangles. A graphic
+// whose rectangle or any rectangle above it has a rotation is drawn turned
+// about each of those pivots' screen points, its own turn first; the masks'
+// clips stay upright.
 //
 // Render compares what would be drawn (the camera's view and effects, the
-// sprites, the skeletons' triangles, rectangles, clips, colours, pictures and
+// sprites, the skeletons' triangles, rectangles, turns, clips, colours, pictures and
 // their versions, texts)
 // with the last frame and draws only when anything differs, so an unchanged
 // frame draws nothing and allocates nothing. Pictures and text layouts are kept
@@ -88,6 +92,9 @@ private:
     const ui::Graphic* graphic = nullptr;
     Kind kind = Kind::Flat;
     engine::Rect world;
+    // The rotations above and at it, as one map of frame pixels (cairo's xx, yx, xy, yy, x0, y0), when any.
+    bool rotated = false;
+    std::array<double, 6> turn{};
     // The masks' overlap it is drawn inside (RectMask), when any.
     bool clipped = false;
     engine::Rect clip;

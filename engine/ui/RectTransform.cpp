@@ -128,6 +128,20 @@ void RectTransform::SetParent(Object* parent) {
        parentScale.y);
 }
 
+Vec2 RectTransform::WorldPosition() const {
+  const Layout l = Resolve();
+  return l.worldMin + Mul(l.worldSize, pivot);
+}
+
+void RectTransform::SetWorldPosition(Vec2 point) {
+  if (IsRootCanvas()) return;
+  const Vec2 change = point - WorldPosition();
+  // The pivot moves on the screen by anchoredPosition's change times the parents' scales.
+  const Vec2 parentScale = ResolveParent().worldScale;
+  if (parentScale.x != 0) anchoredPosition.x += change.x / parentScale.x;
+  if (parentScale.y != 0) anchoredPosition.y += change.y / parentScale.y;
+}
+
 engine::Rect RectTransform::WorldRect() const {
   Layout l = Resolve();
   engine::Rect r{l.worldMin.x, l.worldMin.y, l.worldSize.x, l.worldSize.y};

@@ -26,6 +26,12 @@ namespace engine::ui {
 // everything under it onto the screen); an object without a RectTransform
 // above it lays out against the screen. Nothing is cached: every call computes the
 // layout from the current fields.
+//
+// `rotation` turns the rectangle (and everything under it) about its pivot, in
+// degrees, counter-clockwise on the screen. Only the renderer applies it: the
+// layout, WorldRect, WorldPosition and hit-testing stay axis-aligned, so a
+// rotated rectangle takes presses in its unrotated place. A root canvas's own
+// rotation does not apply, as its other fields do not.
 class RectTransform : public Component {
 public:
   Vec2 anchorMin{0.5f, 0.5f};
@@ -34,6 +40,7 @@ public:
   Vec2 anchoredPosition{0, 0};
   Vec2 sizeDelta{100, 100};
   Vec3 localScale{1, 1, 1};
+  float rotation = 0; // about z, degrees, counter-clockwise; drawn only (see above)
 
   // The object's RectTransform, added when it has none.
   static RectTransform& Of(Object& object);
@@ -61,6 +68,12 @@ public:
   // layout does not use. Setting x and y moves anchoredPosition by the same amount.
   Vec3 LocalPosition() const;
   void SetLocalPosition(Vec3 value);
+
+  // The pivot's point on the screen, every scale above applied. The setter
+  // moves anchoredPosition so that the pivot lands on the point (an axis under
+  // a parent scaled to 0 on it stays; a root canvas does not move).
+  Vec2 WorldPosition() const;
+  void SetWorldPosition(Vec2 point);
 
   // Moves the object under another parent (null: a root), last among its
   // children, keeping its rectangle where it is on the screen: anchors and pivot

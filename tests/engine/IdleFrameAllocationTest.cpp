@@ -214,6 +214,32 @@ TEST(IdleFrameAllocation, AnUnchangedFrameDrawsAndAllocatesNothing) {
   EXPECT_EQ(renderer.RedrawCount(), 1u);
 }
 
+// Rotated pictures and a label under a rotated parent: the turns are compared like the rest, so an unchanged
+// frame draws nothing and allocates nothing.
+TEST(IdleFrameAllocation, AnUnchangedFrameOfRotatedGraphicsDrawsAndAllocatesNothing) {
+  FK_SKIP_UNDER_ASAN();
+  CanvasScene screen;
+  Scene& scene = screen.scene;
+  auto picture = gfx::Sprite::Create(std::make_shared<gfx::Texture>(16, 16, 0x336699ffu));
+  Object& deck = scene.CreateObject("Deck", &screen.canvas);
+  ui::RectTransform::Of(deck).rotation = -8;
+  for (int i = 0; i < 10; ++i) {
+    Object& card = scene.CreateObject("Card" + std::to_string(i), &deck);
+    card.AddComponent<ui::Image>().loadedSprite = picture;
+    ui::RectTransform::Of(card).rotation = 3.5f * i;
+    ui::RectTransform::Of(card).anchoredPosition = {10.0f * i, 0};
+    Object& label = scene.CreateObject("Label", &card);
+    label.AddComponent<ui::Text>().text = "Card " + std::to_string(i);
+  }
+  render::Renderer& renderer = render::Renderer::For(scene);
+  ASSERT_TRUE(renderer.Render());
+  scene.RunFrames(5);
+  ASSERT_FALSE(renderer.Render());
+
+  test::ExpectIdleFramesDrawAndAllocateNothing(scene, renderer);
+  EXPECT_EQ(renderer.RedrawCount(), 1u);
+}
+
 // Laid-out lists only compare on a frame where nothing changed; the other widgets have no frame work.
 TEST(IdleFrameAllocation, AnUnchangedLayoutAllocatesNothing) {
   FK_SKIP_UNDER_ASAN();

@@ -306,3 +306,46 @@ TEST_F(PointerTest, AClickSelectsTheFieldUnderItAndAClickElsewhereDeselects) {
   scene.Destroy(b);
   EXPECT_EQ(input.Selected(), nullptr) << "a destroyed object is no selection";
 }
+
+// PointerPressed holds from the frame a press is delivered to the frame its release is, through a drag; a tap
+// given within one frame is never seen held, and a press on nothing holds all the same.
+TEST_F(PointerTest, PointerPressedHoldsFromThePressToTheRelease) {
+  Object& target = Box("Target", canvas, {200, 200});
+  target.AddComponent<Recorder>("T", journal);
+  Input& input = Input::For(scene);
+  struct Step {
+    const char* what;
+    std::function<void()> inject;
+    bool held; // after the next frame
+  };
+  const Step steps[] = {
+      {"idle", [] {}, false},
+      {"press", [&] { input.PointerDown(500, 1000); }, true},
+      {"still", [] {}, true},
+      {"drag", [&] { input.MovePointer(560, 1000); }, true},
+      {"drag on", [&] { input.MovePointer(600, 1040); }, true},
+      {"release", [&] { input.PointerUp(600, 1040); }, false},
+      {"tap", [&] { input.Click(500, 1000); }, false},
+      {"press on nothing", [&] { input.PointerDown(10, 10); }, true},
+      {"release off", [&] { input.PointerUp(20, 20); }, false},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    s.inject();
+    if (std::string(s.what) == "press") {
+      EXPECT_FALSE(input.PointerPressed()) << "not before the frame delivers it";
+    }
+    Frame();
+    EXPECT_EQ(input.PointerPressed(), s.held);
+  }
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "T end 600,1040"), 1) << ::testing::PrintToString(journal);
+
+  // DragObject's press is held until its release frame.
+  std::vector<bool> held;
+  ASSERT_TRUE(input.DragObject(target, {80, 0}, 2));
+  for (int i = 0; i < 4; ++i) {
+    Frame();
+    held.push_back(input.PointerPressed());
+  }
+  EXPECT_EQ(held, (std::vector<bool>{true, true, false, false}));
+}

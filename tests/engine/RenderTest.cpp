@@ -239,6 +239,7 @@ TEST(Render, EachKindOfChangeRedrawsAndNothingElseDoes) {
       {"picture", [](Screen&, Image& image, Text&) { image.loadedSprite = Quarters(16, 8); }},
       {"material", [](Screen&, Image& image, Text&) { image.material = Material::GrayScale; }},
       {"fill", [](Screen&, Image& image, Text&) { image.fillAmount = 0.5f; }},
+      {"rotation", [](Screen&, Image& image, Text&) { RectTransform::Of(image.GetObject()).rotation = 15; }},
       {"activation", [](Screen&, Image& image, Text&) { image.GetObject().SetActive(false); }},
       {"disabled", [](Screen&, Image&, Text& text) { text.SetEnabled(false); }},
       {"new graphic", [](Screen& s, Image&, Text&) { s.AddImage("New", 0, 0, 4, 4); }},
@@ -885,4 +886,91 @@ TEST(Render, ARenderTextureChangedInPlaceRedraws) {
   EXPECT_TRUE(renderer.Render());
   EXPECT_EQ(renderer.Frame().At(32, kSide - 32), 0x000000ffu);
   EXPECT_EQ(renderer.RedrawCount(), 3u);
+}
+
+namespace {
+
+// A graphic of `w` x `h` centred on (x, y), its pivot in the middle, rotated by `degrees`.
+Image& Turned(Screen& s, const std::string& name, float x, float y, float w, float h, float degrees,
+              Object* parent = nullptr) {
+  Image& image = s.AddImage(name, x, y, w, h, parent);
+  RectTransform& rt = RectTransform::Of(image.GetObject());
+  rt.pivot = {0.5f, 0.5f};
+  rt.rotation = degrees;
+  return image;
+}
+
+} // namespace
+
+// Rotations turn a picture counter-clockwise about its pivot, a child with its parent (its own turn first), and
+// any change of one draws the frame again.
+TEST(Render, RotatedGraphicsTurnAboutTheirPivotsWithTheirParents) {
+  Screen s;
+  // The quarters picture on 32..96 turned a quarter: red, green / blue, white becomes green, white / red, blue.
+  Image& picture = Turned(s, "Picture", 64, 64, 64, 64, 90);
+  picture.loadedSprite = Quarters();
+  Renderer& renderer = s.Draw();
+  const Probe quarter[] = {{"top left", 48, 48, 0x00ff00ffu},
+                           {"top right", 80, 48, 0xffffffffu},
+                           {"bottom left", 48, 80, 0xff0000ffu},
+                           {"bottom right", 80, 80, 0x0000ffffu}};
+  ExpectProbes(renderer.Frame(), quarter);
+
+  // An eighth of a turn: the upright corners are left empty, the diamond's tips reach past the upright edges.
+  RectTransform::Of(picture.GetObject()).rotation = 45;
+  EXPECT_TRUE(renderer.Render());
+  const Probe diamond[] = {
+      {"upright corner", 34, 34, 0x000000ffu}, {"top tip", 64, 23, 0x00ff00ffu}, {"left tip", 23, 64, 0xff0000ffu}};
+  ExpectProbes(renderer.Frame(), diamond);
+  EXPECT_FALSE(renderer.Render()) << "an unchanged rotation draws nothing";
+  picture.GetObject().SetActive(false);
+
+  // A red bar of 32 x 8, itself turned upright, on an arm turned a quarter about the screen's centre: the bar's
+  // centre goes from (88, 64) to (64, 88), and lies flat again.
+  Object& arm = s.Place("Arm", 64, 64, 64, 64);
+  RectTransform::Of(arm).pivot = {0.5f, 0.5f};
+  RectTransform::Of(arm).rotation = 90;
+  Image& bar = Turned(s, "Bar", 56, 32, 32, 8, 90, &arm);
+  bar.color = Color{1, 0, 0, 1};
+  EXPECT_TRUE(renderer.Render());
+  const Probe turned[] = {{"bar's left end", 52, kSide - 1 - 88, 0xff0000ffu},
+                          {"bar's right end", 76, kSide - 1 - 88, 0xff0000ffu},
+                          {"above it", 64, kSide - 1 - 100, 0x000000ffu},
+                          {"where it stood", 88, kSide - 1 - 64, 0x000000ffu}};
+  ExpectProbes(renderer.Frame(), turned);
+
+  // The parent's turn alone: the bar stands upright at (64, 88).
+  RectTransform::Of(bar.GetObject()).rotation = 0;
+  EXPECT_TRUE(renderer.Render());
+  const Probe upright[] = {{"bar's top", 64, kSide - 1 - 100, 0xff0000ffu},
+                           {"beside it", 52, kSide - 1 - 88, 0x000000ffu}};
+  ExpectProbes(renderer.Frame(), upright);
+  RectTransform::Of(arm).rotation = 180;
+  EXPECT_TRUE(renderer.Render()) << "a parent's turn redraws its children";
+  const Probe opposite[] = {{"bar's left end", 40, kSide - 1 - 64, 0xff0000ffu}};
+  ExpectProbes(renderer.Frame(), opposite);
+  EXPECT_FALSE(renderer.Render());
+  EXPECT_EQ(renderer.RedrawCount(), 5u);
+
+  // The hit-test stays upright: a press where the bar stands upright, not where it is drawn.
+  EXPECT_TRUE(RectTransform::Of(bar.GetObject()).ContainsScreenPoint({88, 64}));
+  EXPECT_FALSE(RectTransform::Of(bar.GetObject()).ContainsScreenPoint({40, 64}));
+}
+
+// Pictures, flat rectangles and a label, turned on their own and under a turned, scaled parent.
+TEST(Render, RotatedGraphicsMatchTheirGoldenPicture) {
+  Screen s;
+  s.AddImage("Back", 8, 8, 112, 112).color = Color{0.2f, 0.2f, 0.3f, 1};
+  Turned(s, "Card", 40, 84, 48, 56, 20).loadedSprite = Quarters();
+  Turned(s, "Flat", 92, 88, 30, 20, -35).color = Color{0.9f, 0.6f, 0.1f, 1};
+  Object& panel = s.Place("Panel", 64, 36, 80, 28);
+  RectTransform::Of(panel).pivot = {0.5f, 0.5f};
+  RectTransform::Of(panel).rotation = -12;
+  RectTransform::Of(panel).localScale = {1.2f, 1.2f, 1};
+  s.AddImage("PanelBack", 0, 0, 80, 28, &panel).color = Color{0.1f, 0.5f, 0.3f, 1};
+  Text& label = s.Place("Label", 0, 0, 80, 28, &panel).AddComponent<Text>();
+  label.text = "Like";
+  label.fontSize = 16;
+  label.alignment = TextAnchor::MiddleCenter;
+  test::ExpectMatchesGolden(s.Draw().Frame(), "rotated");
 }

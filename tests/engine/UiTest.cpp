@@ -266,6 +266,59 @@ TEST_F(UiTest, LocalPositionIsThePivotRelativeToTheParentsPivot) {
   ExpectRect(child.Rect(), {200, 100, 50, 50}, "pivot on the parent's pivot");
 }
 
+// The pivot's screen point under a panel scaled 2 x 0.5 (on the screen at 100, 950, 800 x 100), and the
+// setter's move of anchoredPosition: the screen change divided by the parents' scales.
+TEST_F(UiTest, WorldPositionIsThePivotOnTheScreenThroughTheParentsScales) {
+  struct Case {
+    const char* label;
+    Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+    Vec2 world;         // WorldPosition as placed
+    Vec2 target;        // set to
+    Vec2 movedPosition; // anchoredPosition afterwards
+  };
+  const Case cases[] = {
+      {"lower-left corner", {0, 0}, {0, 0}, {0, 0}, {10, 20}, {50, 50}, {120, 960}, {200, 1000}, {50, 100}},
+      {"centred", {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {50, 50}, {500, 1000}, {300, 990}, {-100, -20}},
+      {"stretched, pivot top right", {0, 0}, {1, 1}, {1, 1}, {0, 0}, {-20, -20}, {900, 1050}, {880, 1045}, {-10, -10}},
+  };
+  RectTransform& panel = Panel();
+  panel.localScale = {2, .5f, 1};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    RectTransform& rt = Make(c.label, panel.GetObject());
+    rt.anchorMin = c.anchorMin;
+    rt.anchorMax = c.anchorMax;
+    rt.pivot = c.pivot;
+    rt.anchoredPosition = c.anchoredPosition;
+    rt.sizeDelta = c.sizeDelta;
+    ExpectVec(rt.WorldPosition(), c.world, "placed");
+    const Rect before = rt.WorldRect();
+    rt.SetWorldPosition(c.target);
+    ExpectVec(rt.anchoredPosition, c.movedPosition, "anchoredPosition");
+    ExpectVec(rt.WorldPosition(), c.target, "moved");
+    const Rect after = rt.WorldRect();
+    ExpectRect(after,
+               {before.x + c.target.x - c.world.x, before.y + c.target.y - c.world.y, before.width, before.height},
+               "the rectangle moves with its pivot, its size kept");
+  }
+
+  // Two scaled parents multiply; a parent flattened on an axis leaves that axis where it is.
+  RectTransform& middle = Make("Middle", panel.GetObject());
+  middle.localScale = {3, 3, 1};
+  RectTransform& leaf = Make("Leaf", middle.GetObject());
+  leaf.SetWorldPosition(leaf.WorldPosition() + Vec2{60, 30});
+  ExpectVec(leaf.anchoredPosition, {10, 20}, "divided by 6 x 1.5");
+  middle.localScale = {0, 3, 1};
+  const Vec2 flat = leaf.WorldPosition();
+  leaf.SetWorldPosition(flat + Vec2{60, 30});
+  ExpectVec(leaf.anchoredPosition, {10, 40}, "x kept under the flat parent");
+  ExpectVec(leaf.WorldPosition(), flat + Vec2{0, 30}, "only y moved");
+
+  // A rotation is drawn only: the layout and the hit-test stay upright.
+  leaf.rotation = 45;
+  ExpectVec(leaf.WorldPosition(), flat + Vec2{0, 30}, "rotated");
+}
+
 TEST_F(UiTest, WidgetsBringTheirRectTransform) {
   Object& o = scene.CreateObject("Widget", &canvasObject);
   auto& image = o.AddComponent<Image>();
