@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/Color.h"
 
@@ -29,6 +30,9 @@ public:
   static engine::Color GetColor(std::string_view key);
 
   static bool IS_DEV_MODE() { return GetBool("devMode"); }
+
+  // The device ids allowed to open the developer console; a deployment sets them, a build has none.
+  static inline const std::vector<std::string> debugConsoleIdsAllowed;
 
   // The conversions behind the getters, for a value text (a missing key reads
   // as empty text, which converts to the missing-key result).

@@ -7,13 +7,18 @@ namespace fk {
 
 // A character's profile page. Its layout (picture, texts, share button, album
 // and collections) comes with the home and social screens; for now it keeps
-// the topic it shows.
+// the record it shows and which kind it is.
 class ProfileVisitCanvas : public Screen<ProfileVisitCanvas> {
 public:
-  // Fills the page from the topic and pushes it over the current screen.
+  enum class VisitFrom { Card, Topic };
+
+  // Fills the page from the record and pushes it over the current screen.
+  void VisitProfile(const AppData::HomepageItem& card);
   void VisitProfile(const AppData::Topic& topic);
 
+  AppData::HomepageItem card;
   AppData::Topic topic;
+  VisitFrom visitFrom = VisitFrom::Topic;
 };
 
 } // namespace fk
