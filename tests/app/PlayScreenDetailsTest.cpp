@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/AssetCache.h"
@@ -408,12 +411,22 @@ class PlayScreenCloseTest : public PlayScreenDetailsTest, public ::testing::With
 TEST_P(PlayScreenCloseTest, LeavingThroughTheBackButtonMidStepLeavesNothingRunning) {
   const PendingCase& c = GetParam();
   const std::string held = c.held ? std::string("/cdn/backgrounds/lighthouse/") + c.held : std::string();
+  // The held picture is answered only once the test lets it go, so that it is still downloading when the back
+  // button is pressed however slow the machine is (the wait is the server thread's, not the scene's).
+  const auto release = std::make_shared<std::atomic<bool>>(false);
+  const struct Releaser {
+    std::shared_ptr<std::atomic<bool>> flag;
+    ~Releaser() { *flag = true; }
+  } releaseAtEnd{release};
   if (c.held) {
     testserver::Reply late = testserver::Reply::Json(
         test::ReadWholeFile(std::string(FK_TESTSERVER_CONTENT) + "/cdn/backgrounds/lighthouse/" + c.held));
     late.contentType = "image/png";
-    late.delayMs = 300;
-    server.Route("GET", held, {late});
+    server.Route("GET", held, [release, late](const testserver::RecordedRequest&) {
+      for (int waited = 0; waited < 20000 && !*release; ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      return late;
+    });
   }
   Open("12");
   ASSERT_TRUE(NextStep());
@@ -434,6 +447,9 @@ TEST_P(PlayScreenCloseTest, LeavingThroughTheBackButtonMidStepLeavesNothingRunni
         // Only the held picture is under way: every request before it has been answered.
         if (engine::App::Get().GetHttpClient().InFlight() != (c.held ? 1u : 0u)) return false;
         if (c.held && server.RequestsTo(held).empty()) return false;
+        // The new sequence's save goes out beside its pictures: it is answered before the back button too.
+        if (c.held && server.RequestsTo(std::string(kApi) + "users/current/games/data/12/chapter/120").empty())
+          return false;
         return (!c.pending || Screen().IsInvoking(c.pending)) && (Screen().stepsShown > before) == c.bubblesShown;
       },
       600));
@@ -441,6 +457,7 @@ TEST_P(PlayScreenCloseTest, LeavingThroughTheBackButtonMidStepLeavesNothingRunni
   server.ClearRequests();
   const std::size_t from = Stage().calls.size();
   Click(Screen().GetObject().Find("BackButton"));
+  *release = true;
   scene.RunFor(5);
   test::RunUntilIdle(scene);
 
