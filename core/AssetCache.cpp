@@ -11,6 +11,7 @@
 #include "core/PlayerNotices.h"
 #include "core/Utils.h"
 #include "engine/App.h"
+#include "engine/BindToOwner.h"
 #include "engine/DateTime.h"
 #include "engine/Guard.h"
 #include "engine/Log.h"
@@ -474,6 +475,18 @@ void AssetCache::RemoveFromMemory(const std::string& key, bool force) {
   if (--it->second.refCnt > 0 && !force) return;
   // Only the cache's share goes: an image still showing the sprite keeps it.
   sprites.erase(it);
+}
+
+void AssetCache::ShowDownloadedPicture(const engine::Component& owner, engine::ui::Image& image, const std::string& url,
+                                       std::function<void(engine::ui::Image&)> onShown) {
+  EnqueueOneResAndWait(url, url,
+                       engine::BindToOwner(owner, [this, target = engine::Ref<engine::ui::Image>(&image), url,
+                                                   onShown = std::move(onShown)](bool ok) {
+                         engine::ui::Image* shown = target.Get();
+                         if (!ok || !shown) return;
+                         GiveBack(shown->loadedSprite);
+                         if (LoadSpriteIntoImage(shown, url, nullptr, false) && onShown) onShown(*shown);
+                       }));
 }
 
 void AssetCache::GiveBack(SpritePtr& sprite) {

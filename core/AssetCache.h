@@ -105,6 +105,11 @@ public:
   // A holder lets go of its sprite and gives back the reference its LoadSprite took; without a cache (the scene
   // ending) nothing is counted any more.
   static void GiveBack(SpritePtr& sprite);
+  // Downloads the picture at `url` (the URL its key; the default expiry, a hashed file name) and, once it is there
+  // and `owner` still lives, shows it in `image` in place of the downloaded picture it showed, then calls
+  // `onShown`. A failed download leaves the image as it is.
+  void ShowDownloadedPicture(const engine::Component& owner, engine::ui::Image& image, const std::string& url,
+                             std::function<void(engine::ui::Image&)> onShown = nullptr);
   // One more reference on every entry holding this sprite.
   void IncRefCntSprite(const SpritePtr& sprite);
   // Frees every sprite, deletes every indexed file, saves the empty index.

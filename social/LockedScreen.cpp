@@ -2,7 +2,6 @@
 
 #include "core/Asset.h"
 #include "core/AssetCache.h"
-#include "engine/BindToOwner.h"
 #include "engine/RefRemap.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -44,13 +43,10 @@ void LockedScreen::Init(const std::string& bg, const std::string& headingText, c
   if (engine::ui::Text* text = heading.Get()) text->text = headingText;
   if (engine::ui::Text* text = description.Get()) text->text = descriptionText;
   if (bg.empty()) return;
-  AssetCache::Instance().EnqueueOneResAndWait(
-      bg, bg, engine::BindToOwner(*this, [this, bg](bool ok) {
-        engine::ui::Image* picture = background.Get();
-        if (!ok || !picture) return;
-        AssetCache::GiveBack(picture->loadedSprite);
-        if (AssetCache::Instance().LoadSpriteIntoImage(picture, bg, nullptr, false)) picture->color = {1, 1, 1, 1};
-      }));
+  if (engine::ui::Image* picture = background.Get())
+    AssetCache::Instance().ShowDownloadedPicture(*this, *picture, bg, [](engine::ui::Image& shown) {
+      shown.color = {1, 1, 1, 1};
+    });
 }
 
 } // namespace fk

@@ -64,13 +64,10 @@ void PromoCanvas::LoadBanner() {
   if (!root || !root->gameData || !root->gameData->appData) return;
   const std::string url = root->gameData->appData->config.images.PROMOTE_CODE;
   if (url.empty()) return;
-  AssetCache::Instance().EnqueueOneResAndWait(
-      url, url, engine::BindToOwner(*this, [this, url](bool ok) {
-        engine::ui::Image* banner = image.Get();
-        if (!ok || !banner) return;
-        AssetCache::GiveBack(banner->loadedSprite);
-        if (AssetCache::Instance().LoadSpriteIntoImage(banner, url, nullptr, false)) banner->color = {1, 1, 1, 1};
-      }));
+  if (engine::ui::Image* banner = image.Get())
+    AssetCache::Instance().ShowDownloadedPicture(*this, *banner, url, [](engine::ui::Image& shown) {
+      shown.color = {1, 1, 1, 1};
+    });
 }
 
 void PromoCanvas::OnOkClickEvent() {
