@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/HomeTranscript.h"
 #include "app/StartScene.h"
 #include "app/StoryDriver.h"
 #include "core/Config.h"
@@ -29,9 +30,13 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
 #include "player/ChatPlayScreen.h"
 #include "player/GamePlayCanvas.h"
 #include "player/GamePlayScreen.h"
+#include "social/HomePageCanvas.h"
+#include "social/SwipeManager.h"
+#include "social/Swipeable.h"
 #include "ui/BackStackManager.h"
 #include "ui/CustomCanvasSceneObject.h"
 #include "ui/MessageBoxScreen.h"
@@ -55,8 +60,9 @@ constexpr const char* kUsage =
     "                   \"click:/Scene/Path\" (a tap on that object, through the hit-test),\n"
     "                   \"drag:/Scene/Path:DX,DY\" (a press on its centre moved by DX,DY canvas\n"
     "                   units over 0.2 s, then released), \"type:/Scene/Path:TEXT\" (a tap on that\n"
-    "                   field, then TEXT typed) or \"open:Screen\" (that start-scene screen pushed\n"
-    "                   over the top one, hiding it)\n"
+    "                   field, then TEXT typed), \"open:Screen\" (that start-scene screen pushed\n"
+    "                   over the top one, hiding it) or \"swipe:left\" / \"swipe:right\" (the home\n"
+    "                   page's top card dragged by 40 % of the screen's width)\n"
     "  --chapter ID     once signed in, load story ID's current chapter and play it\n"
     "  --match ID       the same for match ID's conversation (its previous chapter replayed first)\n"
     "  --answers LIST   the answers to give, comma-separated: an answer's number on screen (from 1;\n"
@@ -76,9 +82,9 @@ constexpr const char* kUsage =
 // One scripted input of the player.
 struct ScriptedInput {
   double time = 0;
-  enum class Kind { Click, Back, Pause, Resume, Drag, Type, Open } kind = Kind::Click;
+  enum class Kind { Click, Back, Pause, Resume, Drag, Type, Open, Swipe } kind = Kind::Click;
   std::string path;      // the object a click, drag or typing aims at; the screen to open
-  double dx = 0, dy = 0; // a drag's movement, canvas units
+  double dx = 0, dy = 0; // a drag's movement, canvas units; a swipe's direction in dx (-1 left, 1 right)
   std::string text;      // what to type
 };
 
@@ -126,7 +132,7 @@ template <class T> bool ParseNumber(std::string_view text, T& out) {
 }
 
 // "2.5:back", "4:pause", "6:resume", "3:click:/Canvas/MessageBox/Panel/YesButton", "4:drag:/Canvas/List:0,-300",
-// "5:type:/Canvas/Promo/Field:CODE1" or "1:open:SettingScreen".
+// "5:type:/Canvas/Promo/Field:CODE1", "1:open:SettingScreen" or "6:swipe:right".
 bool ParseInput(std::string_view text, ScriptedInput& input) {
   auto colon = text.find(':');
   if (colon == std::string_view::npos || !ParseNumber(text.substr(0, colon), input.time) || input.time < 0 ||
@@ -139,6 +145,11 @@ bool ParseInput(std::string_view text, ScriptedInput& input) {
       input.kind = kind;
       return true;
     }
+  if (action == "swipe:left" || action == "swipe:right") {
+    input.kind = Kind::Swipe;
+    input.dx = action == "swipe:left" ? -1 : 1;
+    return true;
+  }
   if (action.starts_with("open:")) {
     input.kind = Kind::Open;
     input.path = action.substr(5);
@@ -275,6 +286,24 @@ void OpenScreen(engine::Scene& scene, const std::string& name) {
   BackStackManager::Instance().PushScene(screen, true, {});
 }
 
+// The home page's top card dragged sideways by 40 % of the screen's width, as a player swipes it.
+void SwipeTopCard(engine::Scene& scene, const ScriptedInput& scripted) {
+  const char* side = scripted.dx < 0 ? "left" : "right";
+  const HomePageCanvas* home = HomePageCanvas::Instance();
+  const SwipeManager* deck = home ? home->swipeManager.Get() : nullptr;
+  Swipeable* card = deck ? deck->currentCard.Get() : nullptr;
+  engine::Object* canvas = scene.Find("/Canvas");
+  if (!card || !canvas || !card->GetObject().ActiveInHierarchy()) {
+    engine::Log::Info(std::string("input: swipe ") + side + " (no card on screen)");
+    return;
+  }
+  engine::Input& input = engine::Input::For(scene);
+  const float width = engine::ui::RectTransform::Of(*canvas).Rect().width;
+  const int frames = std::max(1, static_cast<int>(std::lround(kDragSeconds * scene.TargetFrameRate())));
+  const bool started = input.DragObject(card->GetObject(), {static_cast<float>(scripted.dx) * 0.4f * width, 0}, frames);
+  engine::Log::Info(std::string("input: swipe ") + side + (started ? "" : " (another drag under way)"));
+}
+
 // A tap, a drag or typing on an object on screen, through the hit-test.
 void AimedInput(engine::Scene& scene, const ScriptedInput& scripted, engine::Object& target) {
   engine::Input& input = engine::Input::For(scene);
@@ -316,6 +345,8 @@ void DeliverInputs(engine::App& app, engine::Scene& scene, std::vector<ScriptedI
       app.SetPaused(pause);
     } else if (it->kind == ScriptedInput::Kind::Open) {
       OpenScreen(scene, it->path);
+    } else if (it->kind == ScriptedInput::Kind::Swipe) {
+      SwipeTopCard(scene, *it);
     } else if (engine::Object* target = scene.Find(it->path); target && target->ActiveInHierarchy()) {
       AimedInput(scene, *it, *target);
     } else {
@@ -444,6 +475,7 @@ int RunProgram(int argc, char** argv) {
 
   engine::Log::Info("fenkaria: data folder " + app.DataDir().string() + ", server " + Config::GetString("apiUrlBase"));
   ComposeStartScene(scene);
+  scene.CreateObject("HomeTranscript").AddComponent<HomeTranscript>();
   scene.CreateObject("StoryDriver")
       .AddComponent<StoryDriver>()
       .Configure({options.chapter, options.storyOption, options.answers});

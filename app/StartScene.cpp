@@ -24,12 +24,12 @@
 #include "services/ShareElement.h"
 #include "social/CommunityScreen.h"
 #include "social/EventsPageCanvas.h"
-#include "social/NewsfeedCanvas.h"
-#include "social/PromoCanvas.h"
 #include "social/HomePageCanvas.h"
 #include "social/MessageScreen.h"
+#include "social/NewsfeedCanvas.h"
 #include "social/ProfileScreen.h"
 #include "social/ProfileVisitCanvas.h"
+#include "social/PromoCanvas.h"
 #include "story/StopWatch.h"
 #include "ui/BackStackManager.h"
 #include "ui/BottomBarMenu.h"
@@ -39,6 +39,7 @@
 #include "ui/LoadingPanel.h"
 #include "ui/MessageBoxScreen.h"
 #include "ui/OverlayMessageCanvas.h"
+#include "ui/PrivacyPopupCanvas.h"
 #include "ui/RewardPopup.h"
 #include "ui/SceneWidgets.h"
 #include "ui/SelectionPopupScreen.h"
@@ -115,6 +116,7 @@ void ComposeStartScene(engine::Scene& scene) {
   OverlayMessageCanvas::Create(scene, &canvas);
   LoaderLabel::Create(scene, &canvas);
   InfoPanel::Create(scene, &canvas);
+  scene.CreateObject("PrivacyPopupCanvas", &canvas).AddComponent<PrivacyPopupCanvas>();
 }
 
 } // namespace fk

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "core/GameManager.h"
-#include "core/LocalizationManager.h"
 #include "engine/BindToOwner.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -56,9 +55,10 @@ void StoryDriver::Update() {
   if (!started_) {
     GameManager* root = GameManager::Instance();
     if (!root || !root->gameData || !root->gameData->IsAuthTokenOK()) return;
-    // The sign-in's texts first, as the boot waits for them: the title screen shows texts of the dictionary.
-    if (!LocalizationManager::IsInstanceNotNull() || !LocalizationManager::Instance().IsDictionaryLoaded()) return;
+    // Once the boot has handed over to the home page, as a player starts a story from there.
     if (!BackStackManager::HasInstance() || !ChapterTitleCanvas::Instance()) return;
+    const CustomCanvasSceneObject* top = BackStackManager::Instance().PeekScene();
+    if (!top || top->IsBootScreen()) return;
     started_ = true;
     Say((script_.option == "MATCH" ? "starting match " : "starting story ") + std::to_string(*script_.storyId));
     BackStackManager::Instance().PushScene(ChapterTitleCanvas::Instance(), true,

@@ -18,8 +18,8 @@ namespace SaveGameStateResponse {
 struct Payload;
 }
 
-// Plays a chapter for the program as a player would: once signed in, it opens the chapter title screen for the
-// story given on the command line; whenever the play screen (the visual-novel or the chat screen) takes input it
+// Plays a chapter for the program as a player would: once the game has booted, it opens the chapter title screen for
+// the story given on the command line; whenever the play screen (the visual-novel or the chat screen) takes input it
 // taps the screen, presses the scripted answer's slot, or types the scripted text into the input and presses OK, all
 // through the hit-test; the token "back" is the back key, on a rush offer "1" accepts and "2" declines and, in a
 // chat, "buy" taps the newest locked media. A chat line that goes on by itself is left to do so. What it learns from

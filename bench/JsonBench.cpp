@@ -157,7 +157,7 @@ BENCHMARK(BM_WriteReply)->Arg(20000)->Unit(benchmark::kMillisecond);
 // The sample sign-in reply the test server serves, mapped onto the start-up
 // payload records, beside simdjson's bare parse of the same bytes.
 std::string SignInReply() {
-  std::ifstream in(FK_TESTSERVER_CONTENT "/fenkaria/native/auth/join.json", std::ios::binary);
+  std::ifstream in(FK_FIXTURES_DIR "/auth_join_sample.json", std::ios::binary);
   std::stringstream buffer;
   buffer << in.rdbuf();
   return buffer.str();

@@ -536,16 +536,9 @@ void ChatPlayScreen::OnShareClick() {
   if (!share) return;
   const int chapterId = currentChapterId;
   share->OnShare("chapter_id", screenshotArea.Get(), [chapterId] {
-    CSRequestHelper request;
-    request.Uri = RestApi::PostAPI_Share();
-    request.Method = "POST";
-    if (GameManager* root = GameManager::Instance(); root && root->gameData)
-      request.Headers = root->gameData->BuildAuthDict(false);
     AppData::ShareInputParams body;
     body.chapter_id = std::to_string(chapterId);
-    request.BodyString = engine::json::Write(body);
-    ClientServerManager::SendServerCall<std::string>(
-        std::move(request), [](const std::string& reply, int) { engine::Log::Info("Response  " + reply); });
+    ShareElement::ReportShare(body);
   });
 }
 

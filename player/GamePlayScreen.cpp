@@ -507,16 +507,9 @@ void GamePlayScreen::OnShareButtonClickEvent() {
   if (!share) return;
   const int gameId = currentGameId;
   share->OnShare("game_id", screenshotArea.Get(), [gameId] {
-    CSRequestHelper request;
-    request.Uri = RestApi::PostAPI_Share();
-    request.Method = "POST";
-    if (GameManager* root = GameManager::Instance(); root && root->gameData)
-      request.Headers = root->gameData->BuildAuthDict(false);
     AppData::ShareInputParams body;
     body.game_id = std::to_string(gameId);
-    request.BodyString = engine::json::Write(body);
-    ClientServerManager::SendServerCall<std::string>(
-        std::move(request), [](const std::string& reply, int) { engine::Log::Info("Response  " + reply); });
+    ShareElement::ReportShare(body);
   });
 }
 

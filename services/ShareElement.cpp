@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "core/GameManager.h"
+#include "core/api/ClientServerManager.h"
+#include "core/api/RestApi.h"
 #include "engine/App.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
@@ -82,6 +84,17 @@ void ShareElement::OnShare(const std::string& type, const engine::ui::RectTransf
                            std::function<void()> onShareSuccess) {
   this->onShareSuccess = std::move(onShareSuccess);
   StartRoutine(Share(type, engine::Ref<const engine::ui::RectTransform>(rect), rect != nullptr));
+}
+
+void ShareElement::ReportShare(const AppData::ShareInputParams& body) {
+  CSRequestHelper request;
+  request.Uri = RestApi::PostAPI_Share();
+  request.Method = "POST";
+  if (GameManager* root = GameManager::Instance(); root && root->gameData)
+    request.Headers = root->gameData->BuildAuthDict(false);
+  request.BodyString = engine::json::Write(body);
+  ClientServerManager::SendServerCall<std::string>(
+      std::move(request), [](const std::string& reply, int) { engine::Log::Info("Response  " + reply); });
 }
 
 void ShareElement::Callback(ShareResult result, const std::string& shareTarget) {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "core/records/AppData.h"
 #include "engine/Device.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
@@ -34,6 +35,10 @@ public:
   // The area's pixels on the screen, from the bottom-left corner: its size scaled by the canvas (the root object's
   // scale), rounded half to even, around its centre.
   static engine::Rect CaptureRectOf(const engine::ui::RectTransform& area);
+
+  // Tells the server what was shared: POST "share" with the player's authorisation and the one id the body sets.
+  // The reply goes to the log only.
+  static void ReportShare(const AppData::ShareInputParams& body);
 
 private:
   engine::Routine Share(std::string type, engine::Ref<const engine::ui::RectTransform> rect, bool hasRect);

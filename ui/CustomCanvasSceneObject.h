@@ -56,6 +56,9 @@ public:
   // hands the key to HandleBackKey and does nothing else with it.
   virtual bool HandlesBackKeyItself() const { return false; }
   virtual void HandleBackKey() {}
+  // The boot screen: while it is on top the game is still starting, and the home page takes its place when the
+  // start-up is done.
+  virtual bool IsBootScreen() const { return false; }
 
   void ResumeWithAnimation();
   void ResumeWithoutAnimation();

@@ -26,6 +26,7 @@
 #include "player/GamePlayCanvas.h"
 #include "social/HomePageCanvas.h"
 #include "social/MessageScreen.h"
+#include "social/ProfileScreen.h"
 #include "story/GameDataWrapper.h"
 #include "story/StoryScreens.h"
 #include "support/PlayScreens.h"
@@ -468,17 +469,17 @@ TEST_F(ChatPlayScreenTest, AfterTheScreenClosesTenSecondsPassWithoutAnEngineOrNe
 TEST_F(ChatPlayScreenTest, TheBackArrowShowsTheMessagesTabInPlaceOfTheHomePageElsePops) {
   const struct {
     const char* under;
-    CustomCanvasSceneObject* screen; // pushed under the play host; null: the screen already there
+    CustomCanvasSceneObject* screen; // pushed under the play host
     CustomCanvasSceneObject* top;    // on top after the back arrow; null: the screen under the host
   } cases[] = {
       {"home page", HomePageCanvas::Instance(), MessageScreen::Instance()},
       {"messages tab", MessageScreen::Instance(), nullptr},
-      {"another screen", nullptr, nullptr},
+      {"another screen", ProfileScreen::Instance(), nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.under);
     BackStackManager& navigation = BackStackManager::Instance();
-    if (c.screen) navigation.PushScene(c.screen, true, {});
+    navigation.PushScene(c.screen, true, {});
     test::RunUntilIdle(scene);
     CustomCanvasSceneObject* under = navigation.PeekScene();
     const std::size_t depth = navigation.Count();

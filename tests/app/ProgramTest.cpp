@@ -40,6 +40,18 @@ ProgramRun Fenkaria(const std::string& args) {
   return run;
 }
 
+// The first of `lines` that the transcript does not hold after the ones before it; empty when it holds them all, in
+// this order (other lines may come between).
+std::string FirstMissingInOrder(const ProgramRun& run, const std::vector<std::string>& lines) {
+  std::size_t at = 0;
+  for (const std::string& line : lines) {
+    const std::size_t found = run.output.find(line, at);
+    if (found == std::string::npos) return line;
+    at = found + 1;
+  }
+  return "";
+}
+
 } // namespace
 
 TEST(Program, BootsTheRootAndPrintsTheTranscript) {
@@ -49,6 +61,83 @@ TEST(Program, BootsTheRootAndPrintsTheTranscript) {
   EXPECT_NE(run.output.find("server http://127.0.0.1:9/fenkaria/native/"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("@@@ screens push: SplashCanvas"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("fenkaria: stopped"), std::string::npos) << run.output;
+}
+
+// The boot against the test server to the home page, then its deck swiped by drags and by its buttons: each swipe
+// is sent and its reply applied; the last one hides the deck and asks for the out-of-profiles pop-up.
+TEST(Program, BootsToTheHomePageAndSwipesTheDeck) {
+  testserver::TestServer server(FK_TESTSERVER_CONTENT);
+  server.Start();
+  test::TempDir dir;
+  const std::string shot = (dir.Path() / "home.png").string();
+  ProgramRun run = Fenkaria("--fast --seconds 11 --data-dir " + (dir.Path() / "data").string() + " --server " +
+                            server.BaseUrl() + " --screenshot 2:" + shot +
+                            " --at 3:swipe:left --at 4:swipe:right"
+                            " --at 5:click:/Canvas/HomePageCanvas/Panel/LikeButton"
+                            " --at 6:click:/Canvas/HomePageCanvas/Panel/DislikeButton --at 7:swipe:right"
+                            " --at 9:swipe:left");
+  EXPECT_EQ(run.status, 0) << run.output;
+  const std::string api = server.BaseUrl() + "/fenkaria/native/";
+  ASSERT_EQ(FirstMissingInOrder(run,
+                                std::vector<std::string>{
+                                    "@@@ boot: services started\n",
+                                    "@@@ boot: social SDK up, asking for the app link\n",
+                                    "@@@ boot: app link: none\n",
+                                    "@@@ boot: signing in (language 1)\n",
+                                    "@@@ signed in as user 48213\n",
+                                    "@@@ boot: texts loaded\n",
+                                    "@@@ boot: loading the home page\n",
+                                    "@@@ home: downloading 5 pictures for 5 cards\n",
+                                    "@@@ screens replace: HomePageCanvas\n",
+                                    "@@@ game loaded completely\n",
+                                    "deck: 5 cards, top 301\n",
+                                    "screenshot: " + shot + "\n",
+                                    "input: swipe left\n",
+                                    "swipe: 301 disliked\n",
+                                    "deck: 5 cards, top 304\n",
+                                    "@@@ PUT " + api + "profile/301/swipe/dislike\n",
+                                    "input: swipe right\n",
+                                    "swipe: 304 liked\n",
+                                    "@@@ PUT " + api + "profile/304/swipe/like\n",
+                                    "player: 40 diamonds\n",
+                                    "profile counters: Matches 13 Likes 33\n",
+                                    "messages: 2 matches\n",
+                                    "input: click /Canvas/HomePageCanvas/Panel/LikeButton\n",
+                                    "swipe: 305 liked\n",
+                                    "@@@ PUT " + api + "profile/305/swipe/like\n",
+                                    "input: click /Canvas/HomePageCanvas/Panel/DislikeButton\n",
+                                    "swipe: 306 disliked\n",
+                                    "@@@ PUT " + api + "profile/306/swipe/dislike\n",
+                                    "input: swipe right\n",
+                                    "swipe: 307 liked\n",
+                                    "deck: 5 cards, used up\n",
+                                    "@@@ PUT " + api + "profile/307/swipe/like\n",
+                                    "@@@ home: the deck is hidden for the out-of-profiles pop-up\n",
+                                    "out-of-profiles pop-up: \"Come back later or refill now.\"\n",
+                                    "input: swipe left (no card on screen)\n",
+                                    "calls: 7 sent, 7 ended, 0 waiting, 0 ended twice\n",
+                                }),
+            "")
+      << run.output;
+  EXPECT_EQ(run.output.find("game loaded completely", run.output.find("game loaded completely") + 1),
+            std::string::npos);
+  // Each picture once: the cards' four (two share one) and the preload picture.
+  for (const char* picture : {"adrien", "maya", "twins", "iris"})
+    EXPECT_EQ(server.RequestsTo(std::string("/cdn/cards/") + picture + ".png").size(), 1u) << picture;
+  EXPECT_EQ(server.RequestsTo("/cdn/preload/welcome.png").size(), 1u);
+  // The home page: the top card's picture (the face of its portrait) and the diamond of the counter.
+  std::ifstream in(shot, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::optional<engine::gfx::Texture> picture = engine::gfx::DecodeImage(bytes);
+  ASSERT_TRUE(picture) << run.output;
+  const auto near = [](std::uint32_t rgba, int r, int g, int b) {
+    const auto channel = [&](int shift, int want) {
+      return std::abs(static_cast<int>(rgba >> shift & 0xff) - want) < 24;
+    };
+    return channel(24, r) && channel(16, g) && channel(8, b);
+  };
+  EXPECT_TRUE(near(picture->At(540, 920), 236, 196, 160)) << std::hex << picture->At(540, 920);
+  EXPECT_TRUE(near(picture->At(836, 110), 115, 217, 255)) << std::hex << picture->At(836, 110);
 }
 
 TEST(Program, RejectsBadOptions) {
@@ -86,6 +175,8 @@ TEST(Program, RejectsBadOptions) {
       {"--at 1:type::CODE", 2, "bad value for --at"},
       {"--at 1:open:", 2, "bad value for --at"},
       {"--at 1:open:/Canvas/HomePageCanvas", 2, "bad value for --at"}, // a name, not a path
+      {"--at 1:swipe:up", 2, "bad value for --at"},
+      {"--at 1:swipe", 2, "bad value for --at"},
       {"--chapter twelve", 2, "bad value for --chapter"},
       {"--chapter 0", 2, "bad value for --chapter"},
       {"--screenshot shot.png", 2, "bad value for --screenshot"},
@@ -166,7 +257,7 @@ TEST(Program, TheCommunityTabAndThePromoCodeScreenThroughScriptedInputs) {
   test::TempDir dir;
   const std::string shot = (dir.Path() / "community.png").string();
   ProgramRun run = Fenkaria("--fast --seconds 8 --data-dir " + dir.Path().string() + " --server " + server.BaseUrl() +
-                            " --at 3:open:HomePageCanvas --at 3.5:click:/Canvas/BottomBarMenu/CommunityButton"
+                            " --at 3.5:click:/Canvas/BottomBarMenu/CommunityButton"
                             " --screenshot 4.5:" +
                             shot +
                             " --at 5:click:/Canvas/BottomBarMenu/ProfileButton"
@@ -174,19 +265,17 @@ TEST(Program, TheCommunityTabAndThePromoCodeScreenThroughScriptedInputs) {
                             " --at 7:type:/Canvas/PromoCanvas/Panel/PromoInput:SPRING-24"
                             " --at 7.5:click:/Canvas/PromoCanvas/Panel/OKButton");
   EXPECT_EQ(run.status, 0) << run.output;
-  std::size_t at = 0;
-  for (const std::string& line : std::vector<std::string>{
-           "@@@ screens push: SplashCanvas HomePageCanvas CommunityScreen\n",
-           "screenshot: " + shot + "\n",
-           "@@@ screens push: SplashCanvas HomePageCanvas ProfileScreen PromoCanvas\n",
-           "input: type /Canvas/PromoCanvas/Panel/PromoInput \"SPRING-24\"\n",
-           "@@@ POST " + server.BaseUrl() + "/fenkaria/native/rewards/promoteCode\n",
-           "@@@ screens pop: SplashCanvas HomePageCanvas ProfileScreen\n",
-       }) {
-    const std::size_t found = run.output.find(line, at);
-    ASSERT_NE(found, std::string::npos) << line << "\n" << run.output;
-    at = found + 1;
-  }
+  ASSERT_EQ(FirstMissingInOrder(run,
+                                std::vector<std::string>{
+                                    "@@@ screens push: HomePageCanvas CommunityScreen\n",
+                                    "screenshot: " + shot + "\n",
+                                    "@@@ screens push: HomePageCanvas ProfileScreen PromoCanvas\n",
+                                    "input: type /Canvas/PromoCanvas/Panel/PromoInput \"SPRING-24\"\n",
+                                    "@@@ POST " + server.BaseUrl() + "/fenkaria/native/rewards/promoteCode\n",
+                                    "@@@ screens pop: HomePageCanvas ProfileScreen\n",
+                                }),
+            "")
+      << run.output;
   EXPECT_EQ(server.RequestsTo("/cdn/community/locked.png").size(), 1u);
   const auto promo = server.RequestsTo("/fenkaria/native/rewards/promoteCode");
   ASSERT_EQ(promo.size(), 1u);
@@ -258,8 +347,9 @@ TEST(Program, ScreenshotsShowTheScreenAtTheirTimes) {
   EXPECT_EQ(picture->At(540, 100), 0x07060affu);  // the app background around it, dimmed
 }
 
-// One picture per state of what is on top, once it has held half a second: the splash, the exit question over it;
-// the splash between the question's close (about 3.2 s) and its reopening at 3.5 s does not settle.
+// One picture per state of what is on top, once it has held half a second: the home page, the exit question over
+// it; the home page between the question's close (about 3.2 s) and its reopening at 3.5 s does not settle, nor does
+// the splash before the boot hands over.
 TEST(Program, ScreenshotsFollowTheChangesOfTheTopScreen) {
   testserver::TestServer server(FK_TESTSERVER_CONTENT);
   server.Start();
@@ -273,10 +363,18 @@ TEST(Program, ScreenshotsFollowTheChangesOfTheTopScreen) {
   for (const auto& entry : std::filesystem::directory_iterator(shots)) names.push_back(entry.path().filename());
   std::sort(names.begin(), names.end());
   // The second question had not settled either when the run ended at 4 s: the end takes it.
-  EXPECT_EQ(names, (std::vector<std::string>{"0001-SplashCanvas.png", "0002-MessageBox.png", "0003-MessageBox.png"}))
+  EXPECT_EQ(names, (std::vector<std::string>{"0001-HomePageCanvas.png", "0002-MessageBox.png", "0003-MessageBox.png"}))
       << run.output;
-  EXPECT_NE(run.output.find("0.517s] screenshot: " + (shots / "0001-SplashCanvas.png").string()), std::string::npos)
-      << run.output;
+  // Half a second after the home page took the splash's place.
+  const auto timeOf = [&](const std::string& text) {
+    const std::size_t at = run.output.find(text);
+    if (at == std::string::npos) return -1.0;
+    const std::size_t start = run.output.rfind('[', at);
+    return std::stod(run.output.substr(start + 8, 9));
+  };
+  const double shown = timeOf("] @@@ screens replace: HomePageCanvas\n");
+  ASSERT_GT(shown, 0) << run.output;
+  EXPECT_NEAR(timeOf("] screenshot: " + (shots / "0001-HomePageCanvas.png").string()), shown + 0.5, 0.02) << run.output;
 }
 
 TEST(Program, LoadsAChapterFromTheServerAndPrintsItsFirstStep) {
@@ -520,18 +618,13 @@ TEST(Program, ARushOfferIsAcceptedOrDeclined) {
     if (accept)
       lines.insert(lines.end(),
                    {"story: accepts the rush offer\n", "@@@ PUT " + server.BaseUrl() + api + "chapters/221/rush\n",
-                    "@@@ screens replace: SplashCanvas ChapterTitleCanvas [\"22\", \"\", \"0\", \"\", \"MATCH\"]\n",
+                    "@@@ screens replace: HomePageCanvas ChapterTitleCanvas [\"22\", \"\", \"0\", \"\", \"MATCH\"]\n",
                     "story: step 1/1/0 narrative \"The causeway shines wet in the sun.\"\n",
                     "story: end saved: completed yes, next chapter no\n", "story: the end\n"});
     else
       lines.insert(lines.end(), {"story: declines the rush offer\n", "@@@ screens replace all: HomePageCanvas\n",
                                  "story: left for the home page\n"});
-    std::size_t at = 0;
-    for (const std::string& line : lines) {
-      const std::size_t found = run.output.find(line, at);
-      ASSERT_NE(found, std::string::npos) << line << "\n" << run.output;
-      at = found + 1;
-    }
+    ASSERT_EQ(FirstMissingInOrder(run, lines), "") << run.output;
     std::vector<std::string> sent;
     for (const auto& r : server.Requests())
       if (r.path.starts_with(api)) sent.push_back(r.method + " " + r.target.substr(api.size()) + " [" + r.body + "]");

@@ -17,9 +17,9 @@ std::string ReadText(const std::string& path) {
   return text.str();
 }
 
-// The sample sign-in reply the test server serves.
-std::string SignInReply() { return ReadText(std::string(FK_TESTSERVER_CONTENT) + "/fenkaria/native/auth/join.json"); }
 std::string Fixture(const std::string& name) { return ReadText(std::string(FK_FIXTURES_DIR) + "/" + name); }
+// A full sign-in reply: every section of the start-up payload.
+std::string SignInReply() { return Fixture("auth_join_sample.json"); }
 
 } // namespace
 
@@ -100,7 +100,8 @@ TEST(StartUpPayload, MapsAMinimalReplyWithEverythingElseDefault) {
   EXPECT_FALSE(root.payload.config.outOfCurrency.has_value());
   EXPECT_TRUE(root.payload.config.fallback.api.empty());
 
-  auto noUser = engine::json::Read<AppData::RootObject>(R"({"payload":{"token":null,"config":{"app":{"localisationUpdatedAt":""}}}})");
+  auto noUser = engine::json::Read<AppData::RootObject>(
+      R"({"payload":{"token":null,"config":{"app":{"localisationUpdatedAt":""}}}})");
   EXPECT_FALSE(noUser.payload.user.has_value());
   EXPECT_EQ(noUser.payload.token, "");
   EXPECT_EQ(noUser.payload.config.app.localisationUpdatedAt, ""); // present and empty
@@ -130,8 +131,9 @@ TEST(RequestBodies, FieldsInTheirOrder) {
   join.language_id = 2;
   join.platform = "android";
   join.app_version = "1.0.0";
-  EXPECT_EQ(engine::json::Write(join),
-            R"({"udid":"device-1","language_id":2,"platform":"android","gameId":"","adjust_id":"","app_version":"1.0.0"})");
+  EXPECT_EQ(
+      engine::json::Write(join),
+      R"({"udid":"device-1","language_id":2,"platform":"android","gameId":"","adjust_id":"","app_version":"1.0.0"})");
 
   AppData::ShareInputParams share{"812", "302", "", "13"};
   EXPECT_EQ(engine::json::Write(share), R"({"match_id":"812","profile_id":"302","chapter_id":"","game_id":"13"})");

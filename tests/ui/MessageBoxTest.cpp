@@ -15,8 +15,6 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "social/EventsPageCanvas.h"
-#include "social/HomePageCanvas.h"
 #include "support/TempDir.h"
 #include "ui/BackStackManager.h"
 #include "ui/MessageBoxScreen.h"
@@ -240,11 +238,15 @@ TEST_F(MessageBoxTest, OkDialogAnswersOneToOkAndZeroToTheBackKey) {
   EXPECT_EQ(answers, (std::vector<int>{1, 0}));
 }
 
+// A screen at the root of the stack, under the one the back key closes.
+class RootScreen : public Screen<RootScreen> {};
+class TopScreen : public Screen<TopScreen> {};
+
 TEST_F(MessageBoxTest, TheBoxTakesTheBackKeyWhileShownAndOnlyThen) {
   engine::Object& canvas = scene.CreateObject("Canvas");
   canvas.AddComponent<engine::ui::Canvas>();
-  auto& home = scene.CreateObject("HomePageCanvas", &canvas).AddComponent<HomePageCanvas>();
-  auto& events = scene.CreateObject("EventsPageCanvas", &canvas).AddComponent<EventsPageCanvas>();
+  auto& home = scene.CreateObject("RootScreen", &canvas).AddComponent<RootScreen>();
+  auto& events = scene.CreateObject("TopScreen", &canvas).AddComponent<TopScreen>();
   BackStackManager& nav = BackStackManager::Instance();
   nav.ReplaceAllScenes(&home, {});
   nav.PushScene(&events, true, {});
