@@ -7,32 +7,41 @@
 
 namespace fk {
 
+namespace {
+
+void Record(std::string_view name, std::string_view argument = {}) {
+  ServiceCalls::Instance().Record("FBManager", name, argument);
+}
+
+} // namespace
+
 void FBManager::Init() {
-  ServiceCalls::Instance().Record("FBManager", "Init");
+  Record("Init");
   if (wasInit) return;
-  if (startUp == StartUp::UpAtCreation) {
-    initialized_ = true;
-    StartUpCompleted();
+  SocialSdk& sdk = SocialSdk::Get();
+  if (sdk.IsInitialized()) {
+    HandleStartUp(true);
     return;
   }
-  startPending_ = true;
   wasInit = true;
+  sdk.Init();
 }
 
 void FBManager::GetAppLinks(AppLinkCallback callback) {
-  ServiceCalls::Instance().Record("FBManager", "GetAppLinks");
-  if (!initialized_) return;
+  Record("GetAppLinks");
+  SocialSdk& sdk = SocialSdk::Get();
+  if (!sdk.IsInitialized()) return;
   appLinkCallBack_ = std::move(callback);
-  appLinkPending_ = true;
+  sdk.GetAppLinks();
 }
 
-bool FBManager::IsInitialized() const { return initialized_; }
+bool FBManager::IsInitialized() { return SocialSdk::Get().IsInitialized(); }
 
-void FBManager::FinishStartUp(bool success) {
-  if (!startPending_) return;
-  startPending_ = false;
-  initialized_ = success;
-  StartUpCompleted();
+void FBManager::LoginWithReadPerm(bool isProfileRequired) {
+  Record("LoginWithReadPerm", isProfileRequired ? "true" : "false");
+  SocialSdk& sdk = SocialSdk::Get();
+  if (!sdk.IsInitialized()) return;
+  sdk.LoginWithReadPerm(isProfileRequired);
 }
 
 std::optional<std::string> FBManager::GameOfAppLink(const std::optional<std::string>& url) {
@@ -42,20 +51,31 @@ std::optional<std::string> FBManager::GameOfAppLink(const std::optional<std::str
   return url->substr(at + 5);
 }
 
-void FBManager::Update() {
-  if (startPending_ && startUp != StartUp::Held) FinishStartUp(startUp != StartUp::DownAtFirstFrame);
-  if (appLinkPending_) {
-    appLinkPending_ = false;
-    // The answer goes to the callback of the latest request; a new request from inside it waits for the next frame.
-    AppLinkCallback callback = std::move(appLinkCallBack_);
-    appLinkCallBack_ = nullptr;
-    if (callback) engine::Guarded("app link answer", [&] { callback(GameOfAppLink(deferredAppLink)); });
-  }
+void FBManager::HandleStartUp(bool up) {
+  if (!up) engine::Log::Info("FBManager -> the social SDK failed to start");
+  OnFacebookInitialized.Raise(up);
 }
 
-void FBManager::StartUpCompleted() {
-  if (!initialized_) engine::Log::Info("FBManager -> the social SDK failed to start");
-  OnFacebookInitialized.Raise(initialized_);
+void FBManager::HandleAppLink(const std::optional<std::string>& url) {
+  // The answer goes to the callback of the latest request.
+  AppLinkCallback callback = std::move(appLinkCallBack_);
+  appLinkCallBack_ = nullptr;
+  if (callback) engine::Guarded("app link answer", [&] { callback(GameOfAppLink(url)); });
 }
+
+void FBManager::HandleProfileLoaded(const std::string& token, const std::string& id, const std::string& email,
+                                    const std::string& username) {
+  accToken = token;
+  fbId = id;
+  fbEmail = email;
+  fbUsername = username;
+  OnFacebookProfileLoaded.Raise(accToken, fbId, fbEmail, fbUsername);
+}
+
+void FBManager::HandleProfileError(int code, const std::string& message) {
+  OnFacebookProfileError.Raise(code, message);
+}
+
+void FBManager::Update() { standIn_.Update(); }
 
 } // namespace fk

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,11 @@ struct ServiceCall {
 class ServiceCalls : public engine::PersistentSingleton<ServiceCalls> {
 public:
   void Record(std::string_view service, std::string_view name, std::string_view argument = {});
+
+  // An argument text of several values: "a|b|c".
+  static std::string Arguments(std::initializer_list<std::string_view> values);
+  // A number as an argument: the shortest text that reads back as the same float ("0", "2.5").
+  static std::string Number(float value);
 
   const std::vector<ServiceCall>& All() const { return calls_; }
   // The calls of one service, in order.
