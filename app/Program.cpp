@@ -530,6 +530,11 @@ int RunProgram(int argc, char** argv) {
   const ClientServerManager::CallCounts calls = ClientServerManager::Counts();
   engine::Log::Info("calls: " + std::to_string(calls.sent) + " sent, " + std::to_string(calls.ended) + " ended, " +
                     std::to_string(calls.waiting) + " waiting, " + std::to_string(calls.endedTwice) + " ended twice");
+  if (BackStackManager::HasInstance()) {
+    const BackStackManager& queue = BackStackManager::Instance();
+    engine::Log::Info("callbacks: " + std::to_string(queue.callbacksList.size()) + " waiting, " +
+                      (queue._isInsideCallbackPopup ? "held" : "free"));
+  }
   engine::Log::Info(app.QuitRequested() ? "fenkaria: quit requested" : "fenkaria: stopped");
   engine::Log::SetSink(std::move(previousSink));
   return 0;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "callbacks/CallbackDispatcher.h"
 #include "core/GameManager.h"
 #include "core/ScreenRequests.h"
 #include "economy/StoreModalCanvas.h"
@@ -68,6 +69,8 @@ void InstallScreenServices() {
   static CoreScreenRequests requests;
   static PlayerNoticesOnScreen notices;
   static ChapterScreens chapterScreens;
+  static CallbackDispatcher dispatcher;
+  CallbackDispatch::Install(&dispatcher);
   ScreenRequests::Install(&requests);
   PlayerNotices::Install(&notices);
   StoryScreens::Install(&chapterScreens);

@@ -1,10 +1,12 @@
 #include "app/StartScene.h"
 
 #include "app/ScreenServices.h"
+#include "callbacks/CallbackDispatcher.h"
 #include "core/GameManager.h"
 #include "core/ImageShareManager.h"
 #include "core/api/ClientServerManager.h"
 #include "economy/DressUpScreen.h"
+#include "economy/OffersModalCanvas.h"
 #include "economy/StoreModalCanvas.h"
 #include "economy/StoreScreen.h"
 #include "engine/Scene.h"
@@ -71,7 +73,7 @@ engine::Object& CreateAppBackground(engine::Scene& scene) {
 
 void ComposeStartScene(engine::Scene& scene) {
   InstallScreenServices();
-  scene.CreateObject("GameManager").AddComponent<GameManager>();
+  GameManager& root = scene.CreateObject("GameManager").AddComponent<GameManager>();
   scene.CreateObject("ClientServerManager").AddComponent<ClientServerManager>();
   scene.CreateObject("ImageShareManager").AddComponent<ImageShareManager>();
   scene.CreateObject("StopWatch").AddComponent<StopWatch>();
@@ -100,6 +102,7 @@ void ComposeStartScene(engine::Scene& scene) {
   AddScreen<PromoCanvas>(scene, canvas, "PromoCanvas");
   AddScreen<StoreScreen>(scene, canvas, "StoreScreen");
   AddScreen<StoreModalCanvas>(scene, canvas, "StoreModalCanvas");
+  AddScreen<OffersModalCanvas>(scene, canvas, "OffersModalCanvas");
   AddScreen<DressUpScreen>(scene, canvas, "DressUpScreen");
   AddScreen<ChapterTitleCanvas>(scene, canvas, "ChapterTitleCanvas");
   if (ChapterTitleScreen* title = ChapterTitleScreen::Instance()) title->backgroundCanvas = &background;
@@ -117,6 +120,8 @@ void ComposeStartScene(engine::Scene& scene) {
   LoaderLabel::Create(scene, &canvas);
   InfoPanel::Create(scene, &canvas);
   scene.CreateObject("PrivacyPopupCanvas", &canvas).AddComponent<PrivacyPopupCanvas>();
+  // The server callbacks' pop-ups, one copy of its template per entry, and the particle burst.
+  CallbackDispatcher::CreateTemplates(scene, canvas, root);
 }
 
 } // namespace fk

@@ -3,10 +3,12 @@
 #include <charconv>
 #include <string>
 
+#include "callbacks/CallbackScreen.h"
 #include "core/GameManager.h"
 #include "engine/BindToOwner.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -59,6 +61,17 @@ void StoryDriver::Update() {
     if (!BackStackManager::HasInstance() || !ChapterTitleCanvas::Instance()) return;
     const CustomCanvasSceneObject* top = BackStackManager::Instance().PeekScene();
     if (!top || top->IsBootScreen()) return;
+    // A server pop-up over the home page (the sign-in's welcome) is closed first, by its button.
+    if (!top->arrModalScreens.empty()) {
+      auto* popup = dynamic_cast<CallbackScreen*>(top->arrModalScreens.back().Get());
+      engine::ui::Button* close = popup ? popup->closeButton.Get() : nullptr;
+      if (close && GetScene().Time() >= nextCloseAt_) {
+        Say("closes the pop-up over the home page");
+        engine::Input::For(GetScene()).ClickObject(close->GetObject());
+        nextCloseAt_ = GetScene().Time() + 0.5;
+      }
+      return;
+    }
     started_ = true;
     Say((script_.option == "MATCH" ? "starting match " : "starting story ") + std::to_string(*script_.storyId));
     BackStackManager::Instance().PushScene(ChapterTitleCanvas::Instance(), true,

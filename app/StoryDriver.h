@@ -54,6 +54,7 @@ private:
   Script script_;
   std::size_t nextAnswer_ = 0;
   bool started_ = false;
+  double nextCloseAt_ = 0; // when a pop-up over the home page may be tapped again
   bool stopped_ = false;
   bool acted_ = false;       // an input was given for the step on screen: wait for the next
   bool watching_ = false;    // the play screen's events are followed

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "core/ActionEvents.h"
+#include "core/CallbackDispatch.h"
 #include "core/Config.h"
 #include "core/LocalizationManager.h"
 #include "core/PlayerNotices.h"
@@ -96,9 +97,6 @@ bool GameManager::ShouldShowBadge() const {
 
 int GameManager::Response_ErrorRetry(int, std::function<void()>) { return 0; }
 
-void GameManager::CheckOneCallback(const Callback& callback) {
-  // The dispatcher of the server commands comes with the callback screens.
-  engine::Log::Info("@@@ callback \"" + callback.type + "\" (" + callback.data.ui + ")");
-}
+void GameManager::CheckOneCallback(const Callback& callback) { CallbackDispatch::Get().CheckOneCallback(callback); }
 
 } // namespace fk

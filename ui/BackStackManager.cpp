@@ -294,10 +294,37 @@ void BackStackManager::AddCallbackList(const std::vector<Callback>* newCallbacks
 }
 
 void BackStackManager::ConsumeOneCallback() {
-  if (callbacksList.empty()) return;
-  Callback callback = std::move(callbacksList.back());
-  callbacksList.pop_back();
-  if (GameManager* root = GameManager::Instance()) root->CheckOneCallback(callback);
+  ++takesAsked_;
+  if (dispatching_) return; // taken by the loop below once the entry under way has returned
+  dispatching_ = true;
+  struct Done {
+    bool& flag;
+    int& asked;
+    ~Done() {
+      flag = false;
+      asked = 0;
+    }
+  } done{dispatching_, takesAsked_};
+  while (takesAsked_ > 0) {
+    --takesAsked_;
+    if (callbacksList.empty()) continue;
+    Callback callback = std::move(callbacksList.back());
+    callbacksList.pop_back();
+    if (GameManager* root = GameManager::Instance()) root->CheckOneCallback(callback);
+  }
+}
+
+int BackStackManager::SetAsInsideCallbackPopup() {
+  _isInsideCallbackPopup = true;
+  return ++holdNumber;
+}
+
+void BackStackManager::ReleaseCallbackHold(int hold) {
+  Invoke("ReleaseCallbackHold", 0, [this, hold] {
+    if (!_isInsideCallbackPopup || hold != holdNumber) return;
+    _isInsideCallbackPopup = false;
+    ConsumeOneCallback();
+  });
 }
 
 } // namespace fk

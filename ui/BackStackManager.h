@@ -46,15 +46,24 @@ public:
   void SortTwoScreens(CustomCanvasSceneObject* fromScreen, CustomCanvasSceneObject* toScreen);
 
   // The queue of server commands, last in first out; each goes to the
-  // dispatcher (GameManager::CheckOneCallback) one at a time.
+  // dispatcher (GameManager::CheckOneCallback) one at a time. An entry asked
+  // for while one is being dispatched is taken once that one has returned, so
+  // a run of entries that each take the next is a loop, never a recursion.
   void AddCallbackList(const std::vector<Callback>* newCallbacksList);
   void ConsumeOneCallback();
-  void SetAsInsideCallbackPopup() { _isInsideCallbackPopup = true; }
+  // Holds the queue; the number names this hold for ReleaseCallbackHold.
+  int SetAsInsideCallbackPopup();
+  // What a holding pop-up does when it closes other than as a callback (the
+  // back key, a replaced stack, its object destroyed): in the next frame, when
+  // its hold is still the one in place, the hold is released and one entry
+  // taken. A hold already released (or replaced by a later one) stays as it is.
+  void ReleaseCallbackHold(int hold);
 
   int oldSceneIndex = 0;
   int newSceneIndex = 0;
   std::vector<Callback> callbacksList;
   bool _isInsideCallbackPopup = false;
+  int holdNumber = 0; // the latest hold set
 
 protected:
   void Awake() override;
@@ -64,6 +73,8 @@ private:
   // The stack, bottom first; dead entries are skipped.
   std::vector<engine::Ref<CustomCanvasSceneObject>> menuStack;
   engine::Ref<engine::Object> uiBlocker;
+  bool dispatching_ = false; // an entry is being dispatched
+  int takesAsked_ = 0;       // entries asked for meanwhile
   void HandleBackKey();
   void Prune();
   void CloseModalsWithoutAnimation(CustomCanvasSceneObject& screen);

@@ -5,6 +5,7 @@
 
 #include "core/Config.h"
 #include "engine/Guard.h"
+#include "engine/RefRemap.h"
 #include "engine/Tween.h"
 #include "engine/TypeName.h"
 #include "engine/ui/Canvas.h"
@@ -146,6 +147,12 @@ void CustomCanvasSceneObject::OnScreenResume() {
 }
 
 void CustomCanvasSceneObject::OnScreenClose() { EnableDisableObject(false); }
+
+void CustomCanvasSceneObject::RemapRefs(const engine::RefRemap& remap) {
+  arrModalScreens.clear();
+  animatingTransform = remap(animatingTransform);
+  canvasGroup = remap(canvasGroup);
+}
 
 void CustomCanvasSceneObject::ResumeWithAnimation() {
   if (HasCloseAnim())

@@ -82,6 +82,8 @@ public:
 protected:
   // Every screen starts hidden, with the canvas, canvas group and rectangle it needs.
   void OnCreated() override;
+  // A copy made from a template points at its own canvas group and rectangle, and has no modals.
+  void RemapRefs(const engine::RefRemap& remap) override;
 
 private:
   void CustomScreenInit();

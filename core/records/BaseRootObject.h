@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,21 @@ struct Content {
   }
 };
 
+// What a "refresh" command may carry of the configuration: the products offered when the player runs out of hard
+// currency, present only when every level on the way is.
+struct RefreshHardCurrency {
+  std::optional<std::vector<int>> products;
+  template <class V> void Fields(V& v) { v("products", products); }
+};
+struct RefreshOutOfCurrency {
+  std::optional<RefreshHardCurrency> hard_currency;
+  template <class V> void Fields(V& v) { v("hard_currency", hard_currency); }
+};
+struct RefreshConfig {
+  std::optional<RefreshOutOfCurrency> outOfCurrency;
+  template <class V> void Fields(V& v) { v("outOfCurrency", outOfCurrency); }
+};
+
 // The one data shape of every callback command; each kind reads only some fields.
 struct Data {
   std::string id;
@@ -65,7 +81,7 @@ struct Data {
   ActionProfile profile;
   bool closable = false;
   User user;
-  AppData::GameConfig config;
+  RefreshConfig config;
   template <class V> void Fields(V& v) {
     v("id", id);
     v("ui", ui);

@@ -27,6 +27,7 @@
 #include "social/UserID.h"
 #include "support/Pump.h"
 #include "support/Reports.h"
+#include "support/SampleContent.h"
 #include "support/TempDir.h"
 #include "testserver/TestServer.h"
 #include "ui/BackStackManager.h"
@@ -39,11 +40,6 @@ namespace {
 
 const std::string kJoin = "/fenkaria/native/auth/join";
 
-std::string ReadContent(const std::string& path) {
-  std::ifstream in(std::string(FK_TESTSERVER_CONTENT) + path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 std::string Replaced(std::string text, const std::string& from, const std::string& to) {
   const std::size_t at = text.find(from);
   EXPECT_NE(at, std::string::npos) << from;
@@ -52,7 +48,7 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
 }
 
 // The sample sign-in reply, changed as a row needs.
-std::string SampleJoin() { return ReadContent(kJoin + ".json"); }
+std::string SampleJoin() { return test::ContentFile(kJoin + ".json"); }
 std::string WithUpdate() { return Replaced(SampleJoin(), R"("update": false)", R"("update": true)"); }
 std::string WithoutAppSection() {
   return Replaced(SampleJoin(),

@@ -21,6 +21,7 @@
 
 #include "engine/fs/Files.h"
 #include "engine/json/Json.h"
+#include "support/SampleContent.h"
 #include "support/TempDir.h"
 #include "testserver/TestServer.h"
 
@@ -98,14 +99,9 @@ ProgramRun RunProgram(std::vector<std::string> args, double limitSeconds) {
   return run;
 }
 
-std::string ContentFile(const std::string& path) {
-  std::ifstream in(std::string(FK_TESTSERVER_CONTENT) + path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // The sample account without its fallback hosts (they are not on this machine): every retry comes to the server.
 std::string JoinWithoutFallbacks() {
-  std::string join = ContentFile(kApi + "auth/join.json");
+  std::string join = test::ContentFile(kApi + "auth/join.json");
   const std::size_t from = join.find("\"fallback\": {\"api\": [");
   const std::size_t to = join.find("]}", from);
   if (from == std::string::npos || to == std::string::npos) return join;

@@ -64,58 +64,81 @@ TEST(Program, BootsTheRootAndPrintsTheTranscript) {
 }
 
 // The boot against the test server to the home page, then its deck swiped by drags and by its buttons: each swipe
-// is sent and its reply applied; the last one hides the deck and asks for the out-of-profiles pop-up.
+// is sent and its reply applied, and the commands riding on the replies are dispatched in order; the sign-in's
+// pop-up opens once the game has loaded, and each pop-up closed (by its button or the back key) takes the next
+// entry. The last swipe hides the deck and asks for the out-of-profiles pop-up.
 TEST(Program, BootsToTheHomePageAndSwipesTheDeck) {
   testserver::TestServer server(FK_TESTSERVER_CONTENT);
   server.Start();
   test::TempDir dir;
   const std::string shot = (dir.Path() / "home.png").string();
-  ProgramRun run = Fenkaria("--fast --seconds 11 --data-dir " + (dir.Path() / "data").string() + " --server " +
-                            server.BaseUrl() + " --screenshot 2:" + shot +
-                            " --at 3:swipe:left --at 4:swipe:right"
-                            " --at 5:click:/Canvas/HomePageCanvas/Panel/LikeButton"
-                            " --at 6:click:/Canvas/HomePageCanvas/Panel/DislikeButton --at 7:swipe:right"
-                            " --at 9:swipe:left");
+  const std::string close = "/Canvas/CallbacksPopupScreen/Panel/CloseButton";
+  ProgramRun run = Fenkaria("--fast --seconds 12 --data-dir " + (dir.Path() / "data").string() + " --server " +
+                            server.BaseUrl() + " --at 1:click:" + close + " --screenshot 2:" + shot +
+                            " --at 3:swipe:left --at 4:swipe:right --at 5:back"
+                            " --at 6:click:/Canvas/HomePageCanvas/Panel/LikeButton"
+                            " --at 7:click:/Canvas/HomePageCanvas/Panel/DislikeButton --at 8:click:" +
+                            close + " --at 9:swipe:right --at 11:swipe:left");
   EXPECT_EQ(run.status, 0) << run.output;
   const std::string api = server.BaseUrl() + "/fenkaria/native/";
   ASSERT_EQ(FirstMissingInOrder(run,
-                                std::vector<std::string>{
+                                {
                                     "@@@ boot: services started\n",
                                     "@@@ boot: social SDK up, asking for the app link\n",
                                     "@@@ boot: app link: none\n",
                                     "@@@ boot: signing in (language 1)\n",
                                     "@@@ signed in as user 48213\n",
+                                    "callback: message popup -> message pop-up (hold)\n",
+                                    "callback screen: CallbacksPopupScreen waits for the game to load\n",
                                     "@@@ boot: texts loaded\n",
                                     "@@@ boot: loading the home page\n",
                                     "@@@ home: downloading 5 pictures for 5 cards\n",
                                     "@@@ screens replace: HomePageCanvas\n",
                                     "@@@ game loaded completely\n",
+                                    "@@@ screens modal: HomePageCanvas+CallbacksPopupScreen\n",
                                     "deck: 5 cards, top 301\n",
+                                    "@@@ screens close modal: HomePageCanvas\n",
                                     "screenshot: " + shot + "\n",
                                     "input: swipe left\n",
                                     "swipe: 301 disliked\n",
                                     "deck: 5 cards, top 304\n",
                                     "@@@ PUT " + api + "profile/301/swipe/dislike\n",
+                                    "callback: adjust -> analytics events (next)\n",
+                                    "callback: notification-delete -> local notification removed (next)\n",
                                     "input: swipe right\n",
                                     "swipe: 304 liked\n",
                                     "@@@ PUT " + api + "profile/304/swipe/like\n",
                                     "player: 40 diamonds\n",
                                     "profile counters: Matches 13 Likes 33\n",
+                                    "callback: toonFX -> particle burst (next)\n",
+                                    "callback: match -> match pop-up (hold)\n",
+                                    "callback screen: CallbacksPopupScreen.ShowPopup(Match) 820\n",
                                     "messages: 2 matches\n",
+                                    "input: back\n",
+                                    "@@@ screens close modal: HomePageCanvas\n",
                                     "input: click /Canvas/HomePageCanvas/Panel/LikeButton\n",
                                     "swipe: 305 liked\n",
                                     "@@@ PUT " + api + "profile/305/swipe/like\n",
+                                    "callback: ad interstitial -> interstitial (next)\n",
+                                    "service: MediationManager.ShowInterstitial()\n",
+                                    "callback: notification -> local notification scheduled (next)\n",
                                     "input: click /Canvas/HomePageCanvas/Panel/DislikeButton\n",
                                     "swipe: 306 disliked\n",
                                     "@@@ PUT " + api + "profile/306/swipe/dislike\n",
+                                    "callback: in-app-rating -> review dialog (next)\n",
+                                    "callback: ad rewarded -> rewarded-video pop-up (next)\n",
+                                    "input: click " + close + "\n",
                                     "input: swipe right\n",
                                     "swipe: 307 liked\n",
                                     "deck: 5 cards, used up\n",
                                     "@@@ PUT " + api + "profile/307/swipe/like\n",
                                     "@@@ home: the deck is hidden for the out-of-profiles pop-up\n",
+                                    "callback: refresh -> payload refresh (next)\n",
+                                    "callback: screen homepage -> navigation (next)\n",
                                     "out-of-profiles pop-up: \"Come back later or refill now.\"\n",
                                     "input: swipe left (no card on screen)\n",
                                     "calls: 7 sent, 7 ended, 0 waiting, 0 ended twice\n",
+                                    "callbacks: 0 waiting, free\n",
                                 }),
             "")
       << run.output;
@@ -257,6 +280,7 @@ TEST(Program, TheCommunityTabAndThePromoCodeScreenThroughScriptedInputs) {
   test::TempDir dir;
   const std::string shot = (dir.Path() / "community.png").string();
   ProgramRun run = Fenkaria("--fast --seconds 8 --data-dir " + dir.Path().string() + " --server " + server.BaseUrl() +
+                            " --at 1:click:/Canvas/CallbacksPopupScreen/Panel/CloseButton"
                             " --at 3.5:click:/Canvas/BottomBarMenu/CommunityButton"
                             " --screenshot 4.5:" +
                             shot +
@@ -325,10 +349,10 @@ TEST(Program, ScreenshotsShowTheScreenAtTheirTimes) {
   const std::filesystem::path exit = dir.Path() / "shots" / "exit.png";
   const std::filesystem::path blocked = dir.Path() / "file";
   std::ofstream(blocked) << "not a folder";
-  ProgramRun run =
-      Fenkaria("--fast --seconds 4 --data-dir " + (dir.Path() / "data").string() + " --server " + server.BaseUrl() +
-               " --at 2:back --screenshot 3:" + exit.string() + " --screenshot 1:" + (blocked / "x.png").string() +
-               " --screenshot 9:" + (dir.Path() / "late.png").string());
+  ProgramRun run = Fenkaria(
+      "--fast --seconds 4 --data-dir " + (dir.Path() / "data").string() + " --server " + server.BaseUrl() +
+      " --at 1:click:/Canvas/CallbacksPopupScreen/Panel/CloseButton --at 2:back --screenshot 3:" + exit.string() +
+      " --screenshot 1:" + (blocked / "x.png").string() + " --screenshot 9:" + (dir.Path() / "late.png").string());
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_NE(run.output.find("3.000s] screenshot: " + exit.string()), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("error screenshot: cannot write " + (blocked / "x.png").string()), std::string::npos)
@@ -347,34 +371,37 @@ TEST(Program, ScreenshotsShowTheScreenAtTheirTimes) {
   EXPECT_EQ(picture->At(540, 100), 0x07060affu);  // the app background around it, dimmed
 }
 
-// One picture per state of what is on top, once it has held half a second: the home page, the exit question over
-// it; the home page between the question's close (about 3.2 s) and its reopening at 3.5 s does not settle, nor does
-// the splash before the boot hands over.
+// One picture per state of what is on top, once it has held half a second: the sign-in's pop-up over the home page,
+// the home page once the back key has closed it, the exit question over it; the home page between the question's
+// close (about 3.2 s) and its reopening at 3.5 s does not settle, nor does the splash before the boot hands over.
 TEST(Program, ScreenshotsFollowTheChangesOfTheTopScreen) {
   testserver::TestServer server(FK_TESTSERVER_CONTENT);
   server.Start();
   test::TempDir dir;
   const std::filesystem::path shots = dir.Path() / "shots";
-  ProgramRun run = Fenkaria("--fast --seconds 4 --data-dir " + (dir.Path() / "data").string() + " --server " +
-                            server.BaseUrl() + " --at 2:back --at 3:click:/Canvas/MessageBox/Panel/NoButton" +
-                            " --at 3.5:back --screenshots " + shots.string());
+  ProgramRun run =
+      Fenkaria("--fast --seconds 4 --data-dir " + (dir.Path() / "data").string() + " --server " + server.BaseUrl() +
+               " --at 1.2:back --at 2:back --at 3:click:/Canvas/MessageBox/Panel/NoButton" +
+               " --at 3.5:back --screenshots " + shots.string());
   EXPECT_EQ(run.status, 0) << run.output;
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(shots)) names.push_back(entry.path().filename());
   std::sort(names.begin(), names.end());
   // The second question had not settled either when the run ended at 4 s: the end takes it.
-  EXPECT_EQ(names, (std::vector<std::string>{"0001-HomePageCanvas.png", "0002-MessageBox.png", "0003-MessageBox.png"}))
+  EXPECT_EQ(names, (std::vector<std::string>{"0001-CallbacksPopupScreen.png", "0002-HomePageCanvas.png",
+                                             "0003-MessageBox.png", "0004-MessageBox.png"}))
       << run.output;
-  // Half a second after the home page took the splash's place.
+  // Half a second after the home page took the splash's place and the pop-up opened over it.
   const auto timeOf = [&](const std::string& text) {
     const std::size_t at = run.output.find(text);
     if (at == std::string::npos) return -1.0;
     const std::size_t start = run.output.rfind('[', at);
     return std::stod(run.output.substr(start + 8, 9));
   };
-  const double shown = timeOf("] @@@ screens replace: HomePageCanvas\n");
+  const double shown = timeOf("] @@@ screens modal: HomePageCanvas+CallbacksPopupScreen\n");
   ASSERT_GT(shown, 0) << run.output;
-  EXPECT_NEAR(timeOf("] screenshot: " + (shots / "0001-HomePageCanvas.png").string()), shown + 0.5, 0.02) << run.output;
+  EXPECT_NEAR(timeOf("] screenshot: " + (shots / "0001-CallbacksPopupScreen.png").string()), shown + 0.5, 0.02)
+      << run.output;
 }
 
 TEST(Program, LoadsAChapterFromTheServerAndPrintsItsFirstStep) {

@@ -20,6 +20,7 @@
 #include "player/GamePlayCanvas.h"
 #include "player/GamePlayScreen.h"
 #include "story/GameSceneViewStandIn.h"
+#include "support/CallbackPopups.h"
 #include "support/Pump.h"
 #include "support/SignedInStory.h"
 #include "support/TempDir.h"
@@ -47,6 +48,8 @@ protected:
     EXPECT_TRUE(RunUntil(scene, [] { return fk::GameManager::Instance()->gameData->IsAuthTokenOK(); }));
     RunUntilIdle(scene);
     fk::GameManager::Instance()->gameData->appData->config.fallback.api.clear();
+    scene.RunFor(0.5);
+    CloseCallbackPopups(scene);
     server.ClearRequests();
   }
   ~PlayScreensTest() override {

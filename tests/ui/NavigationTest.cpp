@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/CallbackDispatch.h"
 #include "core/GameManager.h"
 #include "engine/App.h"
 #include "engine/Input.h"
@@ -341,29 +342,36 @@ TEST_F(NavigationTest, BackKeyClosesTheTopModalThenPopsThenAsksToLeave) {
   EXPECT_TRUE(app.QuitRequested());
 }
 
+// A dispatcher that records the types it is handed and takes nothing more itself.
+struct RecordingDispatch final : CallbackDispatch {
+  void CheckOneCallback(const Callback& callback) override { types += callback.type; }
+  std::string types;
+};
+
 TEST_F(NavigationTest, CallbackQueueIsLastInFirstOutAndWaitsForABlockingPopup) {
   scene.CreateObject("GameManager").AddComponent<GameManager>();
+  RecordingDispatch dispatcher;
+  CallbackDispatch::Scoped installed(dispatcher);
   std::vector<Callback> reply(3);
   reply[0].type = "a";
   reply[1].type = "b";
   reply[2].type = "c";
-  engine::LogCapture log;
   Nav().AddCallbackList(&reply);
-  EXPECT_TRUE(log.Contains("callback \"c\""));
+  EXPECT_EQ(dispatcher.types, "c");
   EXPECT_EQ(Nav().callbacksList.size(), 2u);
   Nav().ConsumeOneCallback();
-  EXPECT_TRUE(log.Contains("callback \"b\""));
+  EXPECT_EQ(dispatcher.types, "cb");
 
   Nav().SetAsInsideCallbackPopup();
   std::vector<Callback> more(1);
   more[0].type = "d";
   Nav().AddCallbackList(&more);
-  EXPECT_FALSE(log.Contains("callback \"d\"")); // waits behind the open pop-up
+  EXPECT_EQ(dispatcher.types, "cb"); // waits behind the open pop-up
   auto& home = Make("home", 1);
   Nav().PushScene(&home, true, {});
   Nav().PopModal(true); // the pop-up closed as a callback: the next entry runs
   EXPECT_FALSE(Nav()._isInsideCallbackPopup);
-  EXPECT_TRUE(log.Contains("callback \"d\""));
+  EXPECT_EQ(dispatcher.types, "cbd");
   ASSERT_EQ(Nav().callbacksList.size(), 1u);
   EXPECT_EQ(Nav().callbacksList[0].type, "a");
   Nav().AddCallbackList(nullptr); // a missing list changes nothing
@@ -371,4 +379,34 @@ TEST_F(NavigationTest, CallbackQueueIsLastInFirstOutAndWaitsForABlockingPopup) {
   std::vector<Callback> none;
   Nav().AddCallbackList(&none); // an empty list still takes one waiting entry
   EXPECT_TRUE(Nav().callbacksList.empty());
+}
+
+// A pop-up that closes other than as a callback gives its hold back in the next frame: only while that hold is still
+// the one in place, and only once, taking one entry.
+TEST_F(NavigationTest, AHoldIsGivenBackOnlyByItsHolderAndOnlyOnce) {
+  scene.CreateObject("GameManager").AddComponent<GameManager>();
+  RecordingDispatch dispatcher;
+  CallbackDispatch::Scoped installed(dispatcher);
+  auto& home = Make("home", 1);
+  Nav().PushScene(&home, true, {});
+  const int first = Nav().SetAsInsideCallbackPopup();
+  std::vector<Callback> waiting(3);
+  waiting[0].type = "a";
+  waiting[1].type = "b";
+  waiting[2].type = "c";
+  Nav().AddCallbackList(&waiting);
+  EXPECT_EQ(dispatcher.types, "");
+  Nav().PopModal(true); // closed as a callback: free, one entry taken
+  EXPECT_EQ(dispatcher.types, "c");
+  const int second = Nav().SetAsInsideCallbackPopup();
+  Nav().ReleaseCallbackHold(first); // an old hold: nothing
+  scene.Tick(1.0 / 60);
+  EXPECT_TRUE(Nav()._isInsideCallbackPopup);
+  EXPECT_EQ(dispatcher.types, "c");
+  Nav().ReleaseCallbackHold(second);
+  Nav().ReleaseCallbackHold(second);
+  EXPECT_TRUE(Nav()._isInsideCallbackPopup); // not before the next frame
+  scene.Tick(1.0 / 60);
+  EXPECT_FALSE(Nav()._isInsideCallbackPopup);
+  EXPECT_EQ(dispatcher.types, "cb");
 }
