@@ -55,6 +55,8 @@ constexpr const char* kUsage =
     "  --data-dir DIR   the app data folder (default: the XDG data home's fenkaria folder)\n"
     "  --package-dir D  the read-only package folder (default: the source tree's package folder)\n"
     "  --server URL     the game server for this run, e.g. http://127.0.0.1:8080\n"
+    "  --config K=V     the setting K of the built-in configuration set to V for this run\n"
+    "                   (repeatable), e.g. enableGDPR=true\n"
     "  --at T:ACTION    an input at game time T seconds (repeatable): \"back\" (the back key),\n"
     "                   \"pause\" or \"resume\" (the app sent to the background and back),\n"
     "                   \"click:/Scene/Path\" (a tap on that object, through the hit-test),\n"
@@ -105,6 +107,7 @@ struct Options {
   std::string dataDir;
   std::string packageDir = FK_DEFAULT_PACKAGE_DIR;
   std::string server;
+  std::vector<std::pair<std::string, std::string>> config; // settings changed for this run
   std::vector<ScriptedInput> inputs;
   std::optional<int> chapter;
   std::string storyOption; // how the story opens: "" a plain story, "MATCH" a match conversation
@@ -230,6 +233,10 @@ int ParseOptions(int argc, char** argv, Options& options) {
     } else if (flag == "--server") {
       options.server = value;
       ok = value.starts_with("http://") || value.starts_with("https://");
+    } else if (flag == "--config") {
+      const std::size_t equals = value.find('=');
+      ok = equals != std::string_view::npos && equals > 0;
+      if (ok) options.config.emplace_back(value.substr(0, equals), value.substr(equals + 1));
     } else if (flag == "--chapter" || flag == "--match") {
       int id = 0;
       ok = ParseNumber(value, id) && id > 0;
@@ -470,6 +477,11 @@ int RunProgram(int argc, char** argv) {
     std::fflush(stdout);
   });
   if (!options.server.empty()) Config::SetServerUrl(options.server);
+  std::vector<std::unique_ptr<Config::ScopedOverride>> settings;
+  for (const auto& [key, value] : options.config) {
+    settings.push_back(std::make_unique<Config::ScopedOverride>(key, value));
+    engine::Log::Info("fenkaria: setting " + key + " = " + value);
+  }
   // A run killed while replacing a file leaves its temp file behind: gone at the next start.
   engine::fs::RemoveStaleTempFiles(app.DataDir());
 

@@ -19,6 +19,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "onboarding/PrivacyPopupCanvas.h"
 #include "services/AnalyticsManager.h"
 #include "services/FBManager.h"
 #include "services/LocalNotificationsManager.h"
@@ -28,7 +29,6 @@
 #include "social/UserID.h"
 #include "ui/MessageBoxScreen.h"
 #include "ui/PopupLayout.h"
-#include "ui/PrivacyPopupCanvas.h"
 
 namespace fk {
 

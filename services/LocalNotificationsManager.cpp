@@ -5,6 +5,7 @@
 
 #include "core/api/ClientServerManager.h"
 #include "core/api/RestApi.h"
+#include "engine/App.h"
 #include "engine/Log.h"
 
 namespace fk {
@@ -20,6 +21,12 @@ bool IsBlank(const std::string& text) {
 }
 
 } // namespace
+
+void LocalNotificationsManager::Awake() {
+  pauseListener_ = engine::App::Get().OnApplicationPause.Add(*this, [this](bool paused) { OnApplicationFocus(!paused); });
+}
+
+void LocalNotificationsManager::OnDestroy() { engine::App::Get().OnApplicationPause.Remove(pauseListener_); }
 
 void LocalNotificationsManager::Init() {
   Record("Init");

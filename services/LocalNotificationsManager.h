@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Event.h"
 #include "engine/Singleton.h"
 #include "services/NotificationScheduler.h"
 #include "services/ServiceCalls.h"
@@ -51,7 +52,13 @@ public:
   StandInNotificationScheduler& StandIn() { return standIn_; }
   std::vector<ServiceCall> Calls() const { return ServiceCalls::Instance().Of("LocalNotificationsManager"); }
 
+protected:
+  // The app going to the background is the loss of focus, its return the gain.
+  void Awake() override;
+  void OnDestroy() override;
+
 private:
+  engine::ListenerId pauseListener_ = 0;
   StandInNotificationScheduler standIn_;
 };
 

@@ -19,6 +19,7 @@
 #include "engine/OpenUrl.h"
 #include "engine/Prefs.h"
 #include "engine/Scene.h"
+#include "onboarding/PrivacyPopupCanvas.h"
 #include "onboarding/SplashCanvas.h"
 #include "services/AnalyticsManager.h"
 #include "services/FBManager.h"
@@ -32,7 +33,6 @@
 #include "testserver/TestServer.h"
 #include "ui/BackStackManager.h"
 #include "ui/MessageBoxScreen.h"
-#include "ui/PrivacyPopupCanvas.h"
 
 using namespace fk;
 
@@ -101,6 +101,9 @@ const std::vector<std::string> kFirstRun =
 const std::vector<std::string> kStoppedAtTheReply =
     Join({{"FBManager.Init"}, kServicesStart, {"FBManager.GetAppLinks", "AnalyticsManager.GetAdjustID"}});
 
+// The same run with the consent switch on: whether an answer is stored is asked last.
+const std::vector<std::string> kFirstRunAskingConsent = Join({kFirstRun, {"MediationManager.IsEUConsentTaken"}});
+
 const std::vector<std::string> kHome = {"HomePageCanvas"};
 const std::vector<std::string> kSplash = {"SplashCanvas"};
 
@@ -158,8 +161,14 @@ TEST(Boot, FromTheSplashToTheHomePage) {
        .cached = false},
       {.name = "update demanded in developer mode", .join = WithUpdate(), .devMode = true},
       {.name = "no app section", .join = WithoutAppSection()},
-      {.name = "consent asked", .gdpr = true, .consentMissing = true, .userId = "", .stack = kSplash, .gameLoaded = 0},
-      {.name = "consent answered before", .gdpr = true},
+      {.name = "consent asked",
+       .gdpr = true,
+       .consentMissing = true,
+       .calls = kFirstRunAskingConsent,
+       .userId = "",
+       .stack = kSplash,
+       .gameLoaded = 0},
+      {.name = "consent answered before", .gdpr = true, .calls = kFirstRunAskingConsent},
       {.name = "a reply without a player",
        .join = WithoutUser(),
        .calls = kStoppedAtTheReply,
@@ -195,7 +204,7 @@ TEST(Boot, FromTheSplashToTheHomePage) {
       ComposeStartScene(scene);
       PrivacyPopupCanvas* consent = PrivacyPopupCanvas::Instance();
       ASSERT_NE(consent, nullptr);
-      consent->consentMissing = row.consentMissing;
+      if (!row.consentMissing) app.GetPrefs().SetInt("_gdpr_eu_consent", 1); // answered on an earlier run
       test::RunUntilIdle(scene);
       scene.RunFor(1);
       test::RunUntilIdle(scene);
@@ -217,7 +226,7 @@ TEST(Boot, FromTheSplashToTheHomePage) {
 
       if (row.consentMissing) {
         // Either answer hands over.
-        consent->Answer();
+        consent->OnYesClickEvent();
         test::RunUntilIdle(scene);
         scene.RunFor(1);
         EXPECT_EQ(Stack(), kHome);
@@ -295,6 +304,12 @@ TEST(Boot, SigningInAgainSkipsTheSdkWaitAndSendsTheNewLanguage) {
 
     // Two runs at once: both sign in, the home page takes the splash's place once.
     server.ClearRequests();
+    // The sign-in answered late, so that the first run's reply cannot come in before the second run has started.
+    std::string join = SampleJoin();
+    for (std::size_t at; (at = join.find("{{server}}")) != std::string::npos;) join.replace(at, 10, server.BaseUrl());
+    testserver::Reply late = testserver::Reply::Json(join);
+    late.delayMs = 300;
+    server.Route("POST", kJoin, {late});
     GameManager::Instance()->gameData->RelogUser();
     scene.Tick(1.0 / 60);
     GameManager::Instance()->gameData->RelogUser();

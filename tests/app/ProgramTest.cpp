@@ -163,6 +163,26 @@ TEST(Program, BootsToTheHomePageAndSwipesTheDeck) {
   EXPECT_TRUE(near(picture->At(836, 110), 115, 217, 255)) << std::hex << picture->At(836, 110);
 }
 
+// With the consent switch on and nothing stored, the boot asks for the privacy consent before the home page.
+TEST(Program, TheBootWaitsForThePrivacyConsentWhenItsSwitchIsOn) {
+  testserver::TestServer server(FK_TESTSERVER_CONTENT);
+  server.Start();
+  test::TempDir dir;
+  ProgramRun run =
+      Fenkaria("--fast --seconds 3 --data-dir " + dir.Path().string() + " --server " + server.BaseUrl() +
+               " --config enableGDPR=true --at 2:click:/Canvas/PrivacyPopupCanvas/Backdrop/Panel/YesButton");
+  EXPECT_EQ(run.status, 0) << run.output;
+  ASSERT_EQ(FirstMissingInOrder(run, {"fenkaria: setting enableGDPR = true\n", "@@@ boot: texts loaded\n",
+                                      "@@@ privacy consent asked\n", "@@@ boot: waiting for the privacy consent\n",
+                                      "@@@ privacy consent: yes\n", "@@@ boot: loading the home page\n",
+                                      "@@@ screens replace: HomePageCanvas\n", "@@@ game loaded completely\n"}),
+            "")
+      << run.output;
+  EXPECT_NE(run.output.find("input: click /Canvas/PrivacyPopupCanvas/Backdrop/Panel/YesButton\n"), std::string::npos);
+  // Nothing of the home page before the answer.
+  EXPECT_GT(run.output.find("@@@ boot: loading the home page"), run.output.find("@@@ privacy consent: yes"));
+}
+
 TEST(Program, RejectsBadOptions) {
   struct Case {
     const char* args;
@@ -199,6 +219,8 @@ TEST(Program, RejectsBadOptions) {
       {"--at 1:open:", 2, "bad value for --at"},
       {"--at 1:open:/Canvas/HomePageCanvas", 2, "bad value for --at"}, // a name, not a path
       {"--at 1:swipe:up", 2, "bad value for --at"},
+      {"--config enableGDPR", 2, "bad value for --config"},
+      {"--config =true", 2, "bad value for --config"},
       {"--at 1:swipe", 2, "bad value for --at"},
       {"--chapter twelve", 2, "bad value for --chapter"},
       {"--chapter 0", 2, "bad value for --chapter"},

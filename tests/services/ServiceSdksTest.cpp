@@ -386,3 +386,15 @@ TEST_F(ServiceSdksTest, SocialLoginIsAnsweredOnlyByADeliveryAndNotWhileTheSdkIsD
 }
 
 } // namespace
+
+// The app sent to the background is the loss of focus: the queue goes to the scheduler; its return cancels it.
+TEST_F(ServiceSdksTest, TheAppGoingToTheBackgroundIsTheLossOfFocus) {
+  LocalNotificationsManager& local = LocalNotificationsManager::Instance();
+  local.ScheduleNotification("a", "Title A", "Body A", 60, "a");
+  engine::App::Get().SetPaused(true);
+  ASSERT_EQ(local.StandIn().pending.size(), 1u);
+  EXPECT_EQ(local.Calls().back(), (ServiceCall{"LocalNotificationsManager", "OnApplicationFocus", "false"}));
+  engine::App::Get().SetPaused(false);
+  EXPECT_TRUE(local.StandIn().pending.empty());
+  EXPECT_TRUE(local.notificationsToSchedule.empty());
+}
