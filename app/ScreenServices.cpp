@@ -7,8 +7,11 @@
 #include "core/ScreenRequests.h"
 #include "economy/StoreModalCanvas.h"
 #include "economy/StoreScreen.h"
+#include "engine/Log.h"
 #include "onboarding/SplashCanvas.h"
 #include "player/ChapterTitleCanvas.h"
+#include "player/ChapterTitleScreen.h"
+#include "player/GamePlayCanvas.h"
 #include "social/CommunityScreen.h"
 #include "social/EventsPageCanvas.h"
 #include "social/HomePageCanvas.h"
@@ -60,6 +63,23 @@ public:
   }
   void RefreshMessages() override {
     if (MessageScreen* screen = MessageScreen::Instance()) screen->RefreshScreen();
+  }
+  void OpenChapter(const ChapterOpening& opening) override {
+    ChapterTitleCanvas* title = ChapterTitleCanvas::Instance();
+    if (!title || !BackStackManager::HasInstance()) {
+      engine::Log::Warning("@@@ a chapter cannot open: no title screen");
+      return;
+    }
+    if (opening.coverUrl) title->PreloadCoverImage(*opening.coverUrl, opening.id, opening.title, opening.coverText);
+    if (opening.afterPreload) opening.afterPreload();
+    if (opening.thumbnailUrl) {
+      if (ChapterTitleScreen* panel = title->titleScreen.Get())
+        panel->SetTopBarNpcNameAndThumb(opening.title, *opening.thumbnailUrl);
+      if (GamePlayCanvas* host = GamePlayCanvas::Instance())
+        host->SetTopBarNpcNameAndThumb(opening.title, *opening.thumbnailUrl);
+    }
+    BackStackManager::Instance().PushScene(title, true,
+                                           {std::to_string(opening.id), opening.title, "0", "", opening.option});
   }
 };
 

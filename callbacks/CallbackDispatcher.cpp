@@ -21,7 +21,6 @@
 #include "engine/Scene.h"
 #include "engine/json/Json.h"
 #include "onboarding/StartupScreen.h"
-#include "player/ChapterTitleCanvas.h"
 #include "player/GameSheetListScreen.h"
 #include "services/AnalyticsManager.h"
 #include "services/InAppReviewManager.h"
@@ -31,6 +30,7 @@
 #include "social/HomePageCanvas.h"
 #include "social/MessageScreen.h"
 #include "social/ProfileScreen.h"
+#include "story/StoryScreens.h"
 #include "ui/BackStackManager.h"
 #include "ui/BottomBarMenu.h"
 
@@ -141,9 +141,14 @@ void Navigate(const Callback& entry) {
       engine::Log::Info("Story coudn't be found: " + entry.data.id);
   } else if (ui == "gameplay") {
     if (entry.data.type == "match") {
-      if (const std::optional<int> id = WholeNumber(entry.data.id))
-        ChapterTitleCanvas::OpenMatchChapter(*id, entry.data.profile.name, entry.data.profile.picture);
-      else
+      if (const std::optional<int> id = WholeNumber(entry.data.id)) {
+        const Base::ActionProfile& profile = entry.data.profile;
+        StoryScreens::Get().OpenChapter({.id = *id,
+                                         .title = profile.name,
+                                         .coverUrl = profile.picture,
+                                         .thumbnailUrl = profile.picture,
+                                         .option = "MATCH"});
+      } else
         engine::Log::Info("@@@ gameplay: bad id " + entry.data.id);
     }
   } else {

@@ -7,11 +7,9 @@
 #include "engine/Log.h"
 #include "engine/ui/RectTransform.h"
 #include "player/ChapterTitleScreen.h"
-#include "player/GamePlayCanvas.h"
 #include "story/GameDataWrapper.h"
 #include "story/ReadStoryInt.h"
 #include "story/StopWatch.h"
-#include "ui/BackStackManager.h"
 
 namespace fk {
 
@@ -85,22 +83,6 @@ void ChapterTitleCanvas::PreloadCoverImage(const std::string& url, int, const st
   if (!panel) return;
   panel->SetStoryTitle(storyTitle);
   panel->LoadCover(url);
-}
-
-} // namespace fk
-
-namespace fk {
-
-void ChapterTitleCanvas::OpenMatchChapter(int storyId, const std::string& name, const std::string& picture) {
-  ChapterTitleCanvas* title = Instance();
-  if (!title || !BackStackManager::HasInstance()) {
-    engine::Log::Warning("@@@ a match chapter cannot open: no title screen");
-    return;
-  }
-  title->PreloadCoverImage(picture, storyId, name, "");
-  if (ChapterTitleScreen* panel = title->titleScreen.Get()) panel->SetTopBarNpcNameAndThumb(name, picture);
-  if (GamePlayCanvas* host = GamePlayCanvas::Instance()) host->SetTopBarNpcNameAndThumb(name, picture);
-  BackStackManager::Instance().PushScene(title, true, {std::to_string(storyId), name, "0", "", "MATCH"});
 }
 
 } // namespace fk

@@ -26,9 +26,6 @@ public:
   // and the chapter title are not used.
   void PreloadCoverImage(const std::string& url, int gameId, const std::string& storyTitle,
                          const std::string& chapterTitle);
-  // How every opener starts a match's chapter: the cover and the character's name and thumbnail set on the title
-  // panel and on the chat screen, then this screen pushed for the match, hiding the one under it.
-  static void OpenMatchChapter(int storyId, const std::string& name, const std::string& picture);
 
   engine::Ref<ChapterTitleScreen> titleScreen;
 

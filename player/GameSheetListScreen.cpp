@@ -4,7 +4,7 @@
 
 #include "core/AudioManager.h"
 #include "engine/ui/Text.h"
-#include "player/ChapterTitleCanvas.h"
+#include "story/StoryScreens.h"
 #include "ui/BackStackManager.h"
 #include "ui/PopupLayout.h"
 
@@ -21,8 +21,7 @@ void GameSheet::OnPlayClickEvent() {
   navigation.PopModal(false);
   if (!story) return;
   AudioManager::Instance().PlayButtonClickedSound();
-  navigation.PushScene(ChapterTitleCanvas::Instance(), true,
-                       {std::to_string(story->event_id), story->title, "0", "", "EVENT"});
+  StoryScreens::Get().OpenChapter({.id = story->event_id, .title = story->title, .option = "EVENT"});
 }
 
 void GameSheet::OnCloseClickEvent() {

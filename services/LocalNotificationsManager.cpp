@@ -23,7 +23,8 @@ bool IsBlank(const std::string& text) {
 } // namespace
 
 void LocalNotificationsManager::Awake() {
-  pauseListener_ = engine::App::Get().OnApplicationPause.Add(*this, [this](bool paused) { OnApplicationFocus(!paused); });
+  pauseListener_ =
+      engine::App::Get().OnApplicationPause.Add(*this, [this](bool paused) { OnApplicationFocus(!paused); });
 }
 
 void LocalNotificationsManager::OnDestroy() { engine::App::Get().OnApplicationPause.Remove(pauseListener_); }

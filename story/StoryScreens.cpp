@@ -18,6 +18,7 @@ public:
   }
   void OpenBank() override { Dropped("OpenBank"); }
   void ShowChapterTitle(const std::vector<std::string>&) override { Dropped("ShowChapterTitle"); }
+  void OpenChapter(const ChapterOpening&) override { Dropped("OpenChapter"); }
   void RefreshMessages() override {}
 };
 

@@ -30,6 +30,9 @@
 #include "onboarding/SplashCanvas.h"
 #include "onboarding/StartupScreen.h"
 #include "player/ChapterTitleCanvas.h"
+#include "player/ChapterTitleScreen.h"
+#include "player/ChatPlayScreen.h"
+#include "player/GamePlayCanvas.h"
 #include "player/GameSheetListScreen.h"
 #include "services/AnalyticsManager.h"
 #include "services/ServiceCalls.h"
@@ -39,6 +42,7 @@
 #include "social/MessageScreen.h"
 #include "social/ProfileScreen.h"
 #include "social/SwipeManager.h"
+#include "story/StoryScreens.h"
 #include "support/Pump.h"
 #include "support/Reports.h"
 #include "support/SampleContent.h"
@@ -515,4 +519,59 @@ TEST_F(CallbackDispatchTest, AFailingEffectGivesBackItsHoldAndTheQueueGoesOn) {
   const std::vector<std::string> reports = test::TakeReports(server, scene);
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_NE(reports[0].find("no pop-up template in the scene"), std::string::npos) << reports[0];
+}
+
+// The one way every opener starts a chapter: the cover preloaded (match openers), the hook, the top bars (unless
+// the opener leaves them), then the title screen pushed with its five elements, which asks for the chapter.
+TEST_F(CallbackDispatchTest, EveryOpenerStartsItsChapterThroughOneHelper) {
+  const std::string cdn = server.BaseUrl() + "/cdn/cards/";
+  const struct {
+    const char* opener;
+    ChapterOpening opening;
+    std::string pushed;    // the push's transcript line
+    const char* coverPath; // the cover requested; null: none
+    bool topBars;
+    const char* chapterRequest;
+  } cases[] = {
+      {"a match (the \"gameplay\" callback, a chat-now pop-up)",
+       {.id = 20,
+        .title = "Ines",
+        .coverUrl = cdn + "maya.png",
+        .coverText = "New match",
+        .thumbnailUrl = cdn + "iris.png",
+        .option = "MATCH"},
+       R"(@@@ screens push: HomePageCanvas ChapterTitleCanvas ["20", "Ines", "0", "", "MATCH"])",
+       "/cdn/cards/maya.png",
+       true,
+       "/fenkaria/native/games/matches/20/play"},
+      {"the story sheet",
+       {.id = 77, .title = "Winter Ball", .option = "EVENT"},
+       R"(@@@ screens push: HomePageCanvas ChapterTitleCanvas ["77", "Winter Ball", "0", "", "EVENT"])",
+       nullptr,
+       false,
+       "/fenkaria/native/games/events/77/play"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.opener);
+    ChapterTitleScreen& panel = *ChapterTitleCanvas::Instance()->titleScreen.Get();
+    panel.txtNpcName->text = "before";
+    GamePlayCanvas::Instance()->chatPlayScreen->topBarNpcName->text = "before";
+    std::string seenByHook;
+    ChapterOpening opening = c.opening;
+    opening.afterPreload = [&] { seenByHook = panel.txtNpcName->text; };
+    server.ClearRequests();
+    engine::LogCapture log;
+    StoryScreens::Get().OpenChapter(opening);
+    test::RunUntilIdle(scene);
+    EXPECT_TRUE(log.Contains(c.pushed)) << log.Text();
+    EXPECT_EQ(seenByHook, "before"); // the hook runs before the top bars
+    const std::string shown = c.topBars ? c.opening.title : "before";
+    EXPECT_EQ(panel.txtNpcName->text, shown);
+    EXPECT_EQ(GamePlayCanvas::Instance()->chatPlayScreen->topBarNpcName->text, shown);
+    if (c.coverPath) EXPECT_EQ(server.RequestsTo(c.coverPath).size(), 1u);
+    EXPECT_FALSE(server.RequestsTo(c.chapterRequest).empty()) << log.Text();
+    Queue().ReplaceAllScenes(HomePageCanvas::Instance(), {});
+    test::RunUntilIdle(scene);
+    scene.RunFor(1);
+  }
 }

@@ -4,43 +4,33 @@
 #include <vector>
 
 #include "engine/ui/Text.h"
-#include "player/ChapterTitleCanvas.h"
 #include "player/GameSheetListScreen.h"
 #include "support/PopupScene.h"
+#include "support/RecordedStoryScreens.h"
 
 using namespace fk;
 
 namespace {
 
-// The chapter title screen, writing down what it was opened with instead of starting a chapter.
-class RecordingChapterTitle : public ChapterTitleCanvas {
-public:
-  explicit RecordingChapterTitle(std::vector<std::vector<std::string>>& opened) : opened_(opened) {}
-  std::string ScreenName() const override { return "ChapterTitleCanvas"; }
-  void OnScreenInit(const std::vector<std::string>& parameters) override {
-    opened_.push_back(parameters);
-    CustomCanvasSceneObject::OnScreenInit(parameters);
-  }
-
-private:
-  std::vector<std::vector<std::string>>& opened_;
-};
-
 class GameSheetTest : public ::testing::Test, public test::PopupScene {
 protected:
   GameSheetTest() : sheet(Add<GameSheetListScreen>("GameSheetListScreen")) {
-    Add<RecordingChapterTitle>("ChapterTitleCanvas", opened);
     story.event_id = 42;
     story.title = "The Gala";
     story.description = "One night only.";
   }
-  std::vector<std::string> Stack() {
-    std::vector<std::string> names;
-    for (CustomCanvasSceneObject* s : Nav().Screens()) names.push_back(s->ScreenName());
-    return names;
+  // What the sheet handed the chapter-opening helper: id, title, option, and whether it asked for a cover or the
+  // top bars.
+  std::vector<std::string> Opened() {
+    std::vector<std::string> lines;
+    for (const ChapterOpening& o : recorded.openings)
+      lines.push_back(std::to_string(o.id) + " " + o.title + " " + o.option + (o.coverUrl ? " cover" : "") +
+                      (o.thumbnailUrl ? " bars" : ""));
+    return lines;
   }
 
-  std::vector<std::vector<std::string>> opened;
+  test::RecordedStoryScreens recorded{StoryScreens::Fallback()};
+  StoryScreens::Scoped installed{recorded};
   GameSheetListScreen& sheet;
   AppData::StoriesItem story;
 };
@@ -62,8 +52,8 @@ TEST_F(GameSheetTest, ShowsTheStoryAndPlayOpensItsChapterTitleAfterClosing) {
   ASSERT_TRUE(Click(sheet.GetObject(), "Panel/PlayButton"));
   EXPECT_TRUE(Modals().empty());
   Settle();
-  EXPECT_EQ(opened, (std::vector<std::vector<std::string>>{{"42", "The Gala", "0", "", "EVENT"}}));
-  EXPECT_EQ(Stack(), (std::vector<std::string>{"BaseScreen", "ChapterTitleCanvas"}));
+  // An event: no cover preloaded, the top bars left as they are.
+  EXPECT_EQ(Opened(), std::vector<std::string>{"42 The Gala EVENT"});
   EXPECT_FALSE(sheet.GetObject().ActiveSelf());
 }
 
@@ -73,7 +63,7 @@ TEST_F(GameSheetTest, CloseOpensNothingAndTheNextLoadReplacesTheStory) {
   ASSERT_TRUE(Click(sheet.GetObject(), "Panel/CloseButton"));
   Settle();
   EXPECT_TRUE(Modals().empty());
-  EXPECT_TRUE(opened.empty());
+  EXPECT_TRUE(Opened().empty());
 
   AppData::StoriesItem other;
   other.event_id = 7;
@@ -83,7 +73,7 @@ TEST_F(GameSheetTest, CloseOpensNothingAndTheNextLoadReplacesTheStory) {
   EXPECT_EQ(sheet.gameSheet->titleTxt->text, "Other");
   ASSERT_TRUE(Click(sheet.GetObject(), "Panel/PlayButton"));
   Settle();
-  EXPECT_EQ(opened, (std::vector<std::vector<std::string>>{{"7", "Other", "0", "", "EVENT"}}));
+  EXPECT_EQ(Opened(), std::vector<std::string>{"7 Other EVENT"});
 }
 
 } // namespace

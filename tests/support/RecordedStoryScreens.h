@@ -9,7 +9,7 @@
 
 namespace test {
 
-// Records the title screens the story engine opens and opens them.
+// Records the title screens the story engine opens and the chapters openers start, and hands both on.
 class RecordedStoryScreens final : public fk::StoryScreens {
 public:
   explicit RecordedStoryScreens(fk::StoryScreens& inner) : inner_(inner) {}
@@ -23,8 +23,13 @@ public:
     inner_.ShowChapterTitle(parameters);
   }
   void RefreshMessages() override { inner_.RefreshMessages(); }
+  void OpenChapter(const fk::ChapterOpening& opening) override {
+    openings.push_back(opening);
+    inner_.OpenChapter(opening);
+  }
 
   std::vector<std::vector<std::string>> titles;
+  std::vector<fk::ChapterOpening> openings;
 
 private:
   fk::StoryScreens& inner_;

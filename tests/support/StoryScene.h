@@ -52,6 +52,9 @@ public:
     calls.push_back(line);
   }
   void RefreshMessages() override { ++messageRefreshes; }
+  void OpenChapter(const fk::ChapterOpening& opening) override {
+    calls.push_back("open " + opening.option + " " + std::to_string(opening.id));
+  }
 
   void ShowSplash(bool asOnlyScreen) override { calls.push_back(asOnlyScreen ? "splash only" : "splash pushed"); }
   void CancelBootSteps() override {}
