@@ -118,8 +118,7 @@ void HomePageCanvas::OnCreated() {
     if (SwipeManager* d = swipeManager.Get()) d->OnLikeClickEvent(true);
   });
 
-  engine::Object& outOfCards = popup::Fill(scene, root, "OutOfCardsPanel");
-  outOfCardsPanel = &outOfCards.AddComponent<OutOfProfilesView>();
+  outOfCardsPanel = &OutOfProfilesView::Build(scene, popup::Fill(scene, root, "OutOfCardsPanel"));
 
   currencyListener_ = ActionEvents::OnCurrencyAmountUpdated.Add(*this, [this] { HandleOnCurrencyUpdated(); });
 }

@@ -135,7 +135,7 @@ TEST(Program, BootsToTheHomePageAndSwipesTheDeck) {
                                     "@@@ home: the deck is hidden for the out-of-profiles pop-up\n",
                                     "callback: refresh -> payload refresh (next)\n",
                                     "callback: screen homepage -> navigation (next)\n",
-                                    "out-of-profiles pop-up: \"Come back later or refill now.\"\n",
+                                    "out-of-profiles pop-up: \"New profiles in {countdown}, or refill now.\"\n",
                                     "input: swipe left (no card on screen)\n",
                                     "calls: 7 sent, 7 ended, 0 waiting, 0 ended twice\n",
                                     "callbacks: 0 waiting, free\n",

@@ -103,6 +103,7 @@ TEST_F(HomePageTest, WithoutCardsTheBootHandsOverAtOnceAndTheOutOfProfilesPopupI
     gameLoaded = 0;
     Cached().screens.homepage.items.clear();
     Cached().screens.homepage.locked.message = c.message;
+    Cached().screens.homepage.locked.image.clear(); // the pop-up's own picture is not a card's
     home->cardsPanel->SetActive(true);
     const std::size_t shownBefore = home->outOfCardsPanel->ShownMessages().size();
     LoadAtBoot();
