@@ -34,6 +34,7 @@
 #include "player/ChatPlayScreen.h"
 #include "player/GamePlayCanvas.h"
 #include "player/GamePlayScreen.h"
+#include "services/MediationManager.h"
 #include "social/HomePageCanvas.h"
 #include "social/SwipeManager.h"
 #include "social/Swipeable.h"
@@ -64,7 +65,9 @@ constexpr const char* kUsage =
     "                   units over 0.2 s, then released), \"type:/Scene/Path:TEXT\" (a tap on that\n"
     "                   field, then TEXT typed), \"open:Screen\" (that start-scene screen pushed\n"
     "                   over the top one, hiding it) or \"swipe:left\" / \"swipe:right\" (the home\n"
-    "                   page's top card dragged by 40 % of the screen's width)\n"
+    "                   page's top card dragged by 40 % of the screen's width), \"video:ready\" (a\n"
+    "                   rewarded video available from now), \"video:watched\" (the video shown\n"
+    "                   reports its reward, then its close) or \"video:closed\" (only its close)\n"
     "  --chapter ID     once signed in, load story ID's current chapter and play it\n"
     "  --match ID       the same for match ID's conversation (its previous chapter replayed first)\n"
     "  --answers LIST   the answers to give, comma-separated: an answer's number on screen (from 1;\n"
@@ -84,10 +87,10 @@ constexpr const char* kUsage =
 // One scripted input of the player.
 struct ScriptedInput {
   double time = 0;
-  enum class Kind { Click, Back, Pause, Resume, Drag, Type, Open, Swipe } kind = Kind::Click;
+  enum class Kind { Click, Back, Pause, Resume, Drag, Type, Open, Swipe, Video } kind = Kind::Click;
   std::string path;      // the object a click, drag or typing aims at; the screen to open
   double dx = 0, dy = 0; // a drag's movement, canvas units; a swipe's direction in dx (-1 left, 1 right)
-  std::string text;      // what to type
+  std::string text;      // what to type; the video's report
 };
 
 // How long a scripted drag moves.
@@ -151,6 +154,11 @@ bool ParseInput(std::string_view text, ScriptedInput& input) {
   if (action == "swipe:left" || action == "swipe:right") {
     input.kind = Kind::Swipe;
     input.dx = action == "swipe:left" ? -1 : 1;
+    return true;
+  }
+  if (action == "video:ready" || action == "video:watched" || action == "video:closed") {
+    input.kind = Kind::Video;
+    input.text = action.substr(6);
     return true;
   }
   if (action.starts_with("open:")) {
@@ -354,6 +362,16 @@ void DeliverInputs(engine::App& app, engine::Scene& scene, std::vector<ScriptedI
       OpenScreen(scene, it->path);
     } else if (it->kind == ScriptedInput::Kind::Swipe) {
       SwipeTopCard(scene, *it);
+    } else if (it->kind == ScriptedInput::Kind::Video) {
+      // What the ads SDK would report; the program's SDK is the stand-in.
+      engine::Log::Info("input: video " + it->text);
+      StandInAdsSdk& ads = MediationManager::Instance().StandIn();
+      if (it->text == "ready") {
+        ads.rewardedVideoAvailable = true;
+      } else {
+        if (it->text == "watched") ads.DeliverRewardedVideoWatched();
+        ads.DeliverRewardedVideoClosed();
+      }
     } else if (engine::Object* target = scene.Find(it->path); target && target->ActiveInHierarchy()) {
       AimedInput(scene, *it, *target);
     } else {

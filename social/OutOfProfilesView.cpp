@@ -19,7 +19,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayoutGroup.h"
-#include "services/MediationManager.h"
 #include "social/CustomButton.h"
 #include "social/HomePageCanvas.h"
 #include "social/SocialReplies.h"
@@ -91,6 +90,7 @@ void OutOfProfilesView::ShowPopup(const AppData::Locked* locked, std::function<v
   if (container && original)
     for (const AppData::Action& action : data->actions) {
       engine::Object& copy = GetScene().Instantiate(*original, container);
+      copy.SetName("Action" + std::to_string(container->ChildCount()));
       copy.SetActive(true);
       if (auto* custom = copy.GetComponent<CustomButton>()) custom->Customize(action);
       if (auto* button = copy.GetComponent<engine::ui::Button>())
@@ -128,7 +128,7 @@ void OutOfProfilesView::WriteBackCountdown() {
 
 void OutOfProfilesView::OnDisable() { WriteBackCountdown(); }
 
-void OutOfProfilesView::OnDestroy() { StopListening(); }
+void OutOfProfilesView::OnDestroy() { video_.Cancel(); }
 
 void OutOfProfilesView::OnDynamicButtonClick(const std::string& type, const std::string& label) {
   AudioManager::Instance().PlayButtonClickedSound();
@@ -138,28 +138,10 @@ void OutOfProfilesView::OnDynamicButtonClick(const std::string& type, const std:
     CallServerForProfiles(label);
     return;
   }
-  MediationManager& ads = MediationManager::Instance();
-  if (!ads.IsRewardedVideoAvailable()) return;
-  videoWatched_ = ads.OnRewardedVideoWatchedCompletely.Add(*this, [this] { HandleRewardedVideoWatched(); });
-  videoClosed_ = ads.OnRewardedVideoClosed.Add(*this, [this] { HandleRewardedVideoClosed(); });
-  // A video that does not show leaves nothing listening: another feature's video must not grant this refill.
-  if (!ads.ShowRewardedVideo()) StopListening();
+  video_.Show(*this, [this] { HandleRewardedVideoWatched(); });
 }
 
-void OutOfProfilesView::StopListening() {
-  if (!MediationManager::HasInstance()) return;
-  MediationManager& ads = MediationManager::Instance();
-  ads.OnRewardedVideoWatchedCompletely.Remove(videoWatched_);
-  ads.OnRewardedVideoClosed.Remove(videoClosed_);
-  videoWatched_ = videoClosed_ = 0;
-}
-
-void OutOfProfilesView::HandleRewardedVideoWatched() {
-  StopListening();
-  CallServerForProfiles("REWARDED_X1");
-}
-
-void OutOfProfilesView::HandleRewardedVideoClosed() { StopListening(); }
+void OutOfProfilesView::HandleRewardedVideoWatched() { CallServerForProfiles("REWARDED_X1"); }
 
 void OutOfProfilesView::CallServerForProfiles(const std::string& mode) {
   if (requestOut_) return;

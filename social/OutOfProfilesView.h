@@ -10,6 +10,7 @@
 #include "engine/Event.h"
 #include "engine/Object.h"
 #include "engine/Ref.h"
+#include "services/RewardedVideo.h"
 
 namespace engine::ui {
 class Image;
@@ -47,13 +48,13 @@ public:
   void OnDynamicButtonClick(const std::string& type, const std::string& label);
   // POST "profiles/more" with the mode; one at a time (a tap while one is out does nothing).
   void CallServerForProfiles(const std::string& mode);
+  // The video's reward, watched to its end: a batch asked for with "REWARDED_X1".
   void HandleRewardedVideoWatched();
-  void HandleRewardedVideoClosed();
 
   // The messages of the pop-ups shown, in order.
   const std::vector<std::string>& ShownMessages() const { return shownMessages_; }
   bool RequestOut() const { return requestOut_; }
-  bool VideoPending() const { return videoWatched_ != 0; }
+  bool VideoPending() const { return video_.Pending(); }
 
 protected:
   void Update() override;
@@ -65,12 +66,11 @@ private:
   std::string MessageWith(double secondsLeft) const;
   // The countdown's write-back: our copy, and the cached locked state while it is still the one shown.
   void WriteBackCountdown();
-  void StopListening();
   void OnReply(const MoreProfilesResponse::RootObject& reply);
 
   std::vector<std::string> shownMessages_;
   bool requestOut_ = false;
-  engine::ListenerId videoWatched_ = 0, videoClosed_ = 0;
+  RewardedVideo video_;
 };
 
 } // namespace fk

@@ -183,6 +183,34 @@ TEST(Program, TheBootWaitsForThePrivacyConsentWhenItsSwitchIsOn) {
   EXPECT_GT(run.output.find("@@@ boot: loading the home page"), run.output.find("@@@ privacy consent: yes"));
 }
 
+// The deck used up: the refill pop-up's video button shows a video once one is ready, and the video watched to its
+// end asks for a batch, which refills the deck.
+TEST(Program, ARewardedVideoRefillsTheUsedUpDeck) {
+  testserver::TestServer server(FK_TESTSERVER_CONTENT);
+  server.Start();
+  test::TempDir dir;
+  const std::string video = "/Canvas/HomePageCanvas/Panel/OutOfCardsPanel/Panel/Buttons/Action2";
+  ProgramRun run = Fenkaria("--fast --seconds 12 --data-dir " + dir.Path().string() + " --server " + server.BaseUrl() +
+                            " --at 1:click:/Canvas/CallbacksPopupScreen/Panel/CloseButton --at 2:swipe:left"
+                            " --at 3:swipe:left --at 4:swipe:left --at 5:swipe:left"
+                            " --at 5.8:click:/Canvas/CallbacksPopupScreen/Panel/CloseButton --at 6.5:swipe:left"
+                            " --at 8:click:" +
+                            video + " --at 8.5:video:ready --at 9:click:" + video + " --at 10:video:watched");
+  EXPECT_EQ(run.status, 0) << run.output;
+  ASSERT_EQ(FirstMissingInOrder(run, {"deck: 5 cards, used up\n",
+                                      "out-of-profiles pop-up: \"New profiles in {countdown}, or refill now.\"\n",
+                                      "input: click " + video + "\n", "input: video ready\n",
+                                      "service: MediationManager.ShowRewardedVideo()\n", "input: click " + video + "\n",
+                                      "input: video watched\n", "@@@ out of profiles: asking for more (REWARDED_X1)\n",
+                                      "@@@ out of profiles: 2 new profiles\n", "deck: 2 cards, top 311\n"}),
+            "")
+      << run.output;
+  // The first tap, with no video ready, asked for nothing.
+  const auto more = server.RequestsTo("/fenkaria/native/profiles/more");
+  ASSERT_EQ(more.size(), 1u);
+  EXPECT_EQ(more[0].body, R"({"mode":"REWARDED_X1"})");
+}
+
 TEST(Program, RejectsBadOptions) {
   struct Case {
     const char* args;
@@ -219,6 +247,7 @@ TEST(Program, RejectsBadOptions) {
       {"--at 1:open:", 2, "bad value for --at"},
       {"--at 1:open:/Canvas/HomePageCanvas", 2, "bad value for --at"}, // a name, not a path
       {"--at 1:swipe:up", 2, "bad value for --at"},
+      {"--at 1:video:skipped", 2, "bad value for --at"},
       {"--config enableGDPR", 2, "bad value for --config"},
       {"--config =true", 2, "bad value for --config"},
       {"--at 1:swipe", 2, "bad value for --at"},
