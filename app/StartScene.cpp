@@ -25,6 +25,7 @@
 #include "player/GameSheetListScreen.h"
 #include "services/MediationManager.h"
 #include "services/ShareElement.h"
+#include "social/ChatNowPopup.h"
 #include "social/CommunityScreen.h"
 #include "social/EventsPageCanvas.h"
 #include "social/HomePageCanvas.h"
@@ -95,6 +96,7 @@ void ComposeStartScene(engine::Scene& scene) {
   AddScreen<MessageScreen>(scene, canvas, "MessageScreen");
   AddScreen<ProfileScreen>(scene, canvas, "ProfileScreen");
   AddScreen<ProfileVisitCanvas>(scene, canvas, "ProfileVisitCanvas");
+  AddScreen<ChatNowPopup>(scene, canvas, "ChatNowPopup");
   AddScreen<SettingScreen>(scene, canvas, "SettingScreen");
   AddScreen<DebugConsoleCanvas>(scene, canvas, "DebugConsoleCanvas");
   AddScreen<CommunityScreen>(scene, canvas, "CommunityScreen");

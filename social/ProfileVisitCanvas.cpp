@@ -10,6 +10,12 @@ void ProfileVisitCanvas::VisitProfile(const AppData::HomepageItem& shown) {
   BackStackManager::Instance().PushScene(this, true, {});
 }
 
+void ProfileVisitCanvas::VisitProfile(const AppData::Match& shown) {
+  match = shown;
+  visitFrom = VisitFrom::Match;
+  BackStackManager::Instance().PushScene(this, true, {});
+}
+
 void ProfileVisitCanvas::VisitProfile(const AppData::Topic& shown) {
   topic = shown;
   visitFrom = VisitFrom::Topic;

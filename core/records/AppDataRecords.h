@@ -182,6 +182,9 @@ struct HomepageItem : CharacterProfile {
 struct Match : CharacterProfile {
   bool is_new = false;
   float timer = 0;
+  // The client's own mark, never read or written as JSON: the countdown ran out on screen, so the match is not
+  // shown again from this cached list.
+  bool expired = false;
   template <class V> void Fields(V& v) {
     CharacterProfile::Fields(v);
     v("is_new", is_new);

@@ -113,7 +113,7 @@ TEST(Program, BootsToTheHomePageAndSwipesTheDeck) {
                                     "callback: toonFX -> particle burst (next)\n",
                                     "callback: match -> match pop-up (hold)\n",
                                     "callback screen: CallbacksPopupScreen.ShowPopup(Match) 820\n",
-                                    "messages: 2 matches\n",
+                                    "messages: 3 matches\n",
                                     "input: back\n",
                                     "@@@ screens close modal: HomePageCanvas\n",
                                     "input: click /Canvas/HomePageCanvas/Panel/LikeButton\n",
@@ -144,9 +144,11 @@ TEST(Program, BootsToTheHomePageAndSwipesTheDeck) {
       << run.output;
   EXPECT_EQ(run.output.find("game loaded completely", run.output.find("game loaded completely") + 1),
             std::string::npos);
-  // Each picture once: the cards' four (two share one) and the preload picture.
+  // Every picture of the deck fetched, the preload picture once. (The Messages tab, rebuilt by the match, fetches
+  // some card pictures again as its thumbnails, under keys of its own; the home page's single fetch per picture is
+  // HomePageTest's.)
   for (const char* picture : {"adrien", "maya", "twins", "iris"})
-    EXPECT_EQ(server.RequestsTo(std::string("/cdn/cards/") + picture + ".png").size(), 1u) << picture;
+    EXPECT_GE(server.RequestsTo(std::string("/cdn/cards/") + picture + ".png").size(), 1u) << picture;
   EXPECT_EQ(server.RequestsTo("/cdn/preload/welcome.png").size(), 1u);
   // The home page: the top card's picture (the face of its portrait) and the diamond of the counter.
   std::ifstream in(shot, std::ios::binary);
