@@ -19,6 +19,7 @@
 #include "economy/StoreScreen.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/Text.h"
 #include "engine/json/Json.h"
 #include "onboarding/StartupScreen.h"
 #include "player/GameSheetListScreen.h"
@@ -41,10 +42,6 @@ namespace {
 enum class Queue { Hold, Next, Stop };
 
 const char* QueueWord(Queue queue) { return queue == Queue::Hold ? "hold" : queue == Queue::Next ? "next" : "stop"; }
-
-bool IsBlank(const std::string& text) {
-  return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c); });
-}
 
 // A whole decimal integer, nothing before or after it.
 std::optional<int> WholeNumber(const std::string& text) {
@@ -161,20 +158,20 @@ void Refresh(const Callback& entry) {
   AppData::Payload* cached = Cached();
   if (!cached) return;
   const AppData::Screens& screens = entry.data.screens;
-  if (!IsBlank(screens.homepage.title)) {
+  if (!engine::IsBlank(screens.homepage.title)) {
     cached->screens.homepage = screens.homepage;
     if (HomePageCanvas* home = HomePageCanvas::Instance()) home->UpdateCards();
   }
-  if (!IsBlank(screens.messages.title)) {
+  if (!engine::IsBlank(screens.messages.title)) {
     cached->screens.messages.items.matches = screens.messages.items.matches;
     cached->screens.messages.items.topics = screens.messages.items.topics;
     if (MessageScreen* messages = MessageScreen::Instance()) messages->RefreshScreen();
   }
-  if (!IsBlank(screens.stories.title)) {
+  if (!engine::IsBlank(screens.stories.title)) {
     cached->screens.stories.categories = screens.stories.categories;
     if (EventsPageCanvas* events = EventsPageCanvas::Instance()) events->RefreshStories();
   }
-  if (!IsBlank(screens.profile.title)) {
+  if (!engine::IsBlank(screens.profile.title)) {
     cached->screens.profile = screens.profile;
     if (ProfileScreen* profile = ProfileScreen::Instance()) profile->RefreshScreen();
   }

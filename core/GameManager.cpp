@@ -14,14 +14,9 @@
 #include "engine/Guard.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/Text.h"
 
 namespace fk {
-
-namespace {
-bool IsBlank(const std::string& text) {
-  return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c); });
-}
-} // namespace
 
 void GameManager::Awake() {
   GetObject().DontDestroyOnLoad();
@@ -72,7 +67,7 @@ void GameManager::Response_ShowErrors(const std::string& extraHeader, const Base
 
 void GameManager::RefreshUserData(const Base::User* user, const std::string& token) {
   gameData->UpdateUserStats(user);
-  if (!IsBlank(token)) {
+  if (!engine::IsBlank(token)) {
     if (gameData->User) {
       gameData->User->AuthToken = token;
       gameData->BuildAuthDict(true);

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 
 #include "engine/Log.h"
@@ -167,6 +168,10 @@ std::size_t LastGraphemeStart(std::string_view utf8) {
   }
   utext_close(text);
   return start;
+}
+
+bool IsBlank(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c) != 0; });
 }
 
 std::string TrimWhiteSpace(std::string_view utf8) {

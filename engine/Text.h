@@ -26,6 +26,9 @@ std::string ToUtf8Valid(std::string_view utf8);
 // empty text. Valid UTF-8 expected (ToUtf8Valid first).
 std::size_t LastGraphemeStart(std::string_view utf8);
 
+// True when the text holds nothing but ASCII white space (or nothing at all): a server text that says nothing.
+bool IsBlank(std::string_view text);
+
 // The text without the leading and trailing code points of the Unicode
 // White_Space property (U+00A0 and U+3000 among them); inner ones stay.
 // Ill-formed subsequences come back as U+FFFD, as ToUtf8Valid gives them.

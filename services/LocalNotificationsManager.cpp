@@ -7,6 +7,7 @@
 #include "core/api/RestApi.h"
 #include "engine/App.h"
 #include "engine/Log.h"
+#include "engine/Text.h"
 
 namespace fk {
 
@@ -14,10 +15,6 @@ namespace {
 
 void Record(std::string_view name, std::string_view argument = {}) {
   ServiceCalls::Instance().Record("LocalNotificationsManager", name, argument);
-}
-
-bool IsBlank(const std::string& text) {
-  return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c) != 0; });
 }
 
 } // namespace
@@ -58,7 +55,7 @@ void LocalNotificationsManager::OnApplicationFocus(bool hasFocus) {
       scheduler.Schedule({n.title, n.message, n.seconds, kSmallIcon, kLargeIcon, n.customData});
     return;
   }
-  if (!IsBlank(scheduler.OpenedFromData())) Process();
+  if (!engine::IsBlank(scheduler.OpenedFromData())) Process();
   Init();
 }
 

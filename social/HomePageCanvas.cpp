@@ -15,6 +15,7 @@
 #include "economy/StoreScreen.h"
 #include "engine/BindToOwner.h"
 #include "engine/Log.h"
+#include "engine/Text.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -36,10 +37,6 @@ namespace {
 const engine::Color kScreenColor{0.07f, 0.06f, 0.1f, 1};
 const engine::Color kPillColor{0.2f, 0.16f, 0.26f, 1};
 const engine::Color kDiamondColor{0.45f, 0.85f, 1, 1};
-
-bool IsBlank(const std::string& text) {
-  return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c); });
-}
 
 AppData::Payload* Cached() {
   GameManager* root = GameManager::Instance();
@@ -159,7 +156,7 @@ void HomePageCanvas::UpdateCards() {
   // One download per picture, the cards' first, then the preload pictures.
   std::map<std::string, Asset> downloads;
   const auto add = [&](const std::string& url) {
-    if (!IsBlank(url) && !downloads.contains(url))
+    if (!engine::IsBlank(url) && !downloads.contains(url))
       downloads.emplace(url, Asset::Create(url, expirationDays, engine::gfx::SpriteMeshType::FullRect, "M"));
   };
   for (const AppData::HomepageItem& card : cached->screens.homepage.items) add(card.picture);

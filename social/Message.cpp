@@ -3,13 +3,13 @@
 #include "core/AudioManager.h"
 #include "core/GameManager.h"
 #include "core/Utils.h"
-#include "engine/BindToOwner.h"
 #include "engine/RefRemap.h"
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "social/ProfileThumb.h"
 #include "social/ProfileVisitCanvas.h"
 #include "story/StoryScreens.h"
 #include "ui/PopupLayout.h"
@@ -17,7 +17,6 @@
 namespace fk {
 
 namespace {
-const engine::Color kOffline{0.5f, 0.5f, 0.5f, 1};
 const engine::Color kUnread{250 / 255.0f, 250 / 255.0f, 250 / 255.0f, 1};
 } // namespace
 
@@ -57,8 +56,6 @@ void Message::RemapRefs(const engine::RefRemap& remap) {
 
 void Message::Initialize(const AppData::Topic& topic) {
   item = topic;
-  if (engine::ui::Image* dot = onlineStatus.Get())
-    dot->color = topic.is_online == 1 ? Utils::GetColor("49852E") : kOffline;
   if (engine::ui::Text* name = nameText.Get()) name->text = topic.title;
   std::string text = topic.message;
   const GameManager* root = GameManager::Instance();
@@ -74,12 +71,7 @@ void Message::Initialize(const AppData::Topic& topic) {
     message->bold = !read;
   }
   if (engine::ui::Image* background = unreadBg.Get()) background->color = read ? engine::Color{1, 1, 1, 1} : kUnread;
-  const std::string key = Utils::UrlAsKey(topic.thumb);
-  AssetCache::Instance().EnqueueOneResAndWait(key, topic.thumb, engine::BindToOwner(*this, [this, key](bool) {
-                                                AssetCache::GiveBack(picture_);
-                                                picture_ = AssetCache::Instance().LoadSpriteIntoImage(
-                                                    profilePicture.Get(), key, nullptr, false);
-                                              }));
+  ShowProfileThumb(*this, profilePicture.Get(), onlineStatus.Get(), topic, picture_);
 }
 
 void Message::Uninitialize() {

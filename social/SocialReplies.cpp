@@ -6,15 +6,12 @@
 
 #include "core/ActionEvents.h"
 #include "core/GameManager.h"
+#include "engine/Text.h"
 #include "social/MessageScreen.h"
 
 namespace fk {
 
 namespace {
-
-bool IsBlank(const std::string& text) {
-  return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c); });
-}
 
 // The cached start-up payload, or null before sign-in.
 AppData::Payload* Cached() {
@@ -42,7 +39,7 @@ SocialReplies::SwipeOutcome SocialReplies::ReadSwipeReply(const SwipeResponse::R
   const SwipeResponse::Screens& screens = payload.screens;
 
   // Before the code: the deck can run out on a refused swipe too.
-  if (!IsBlank(screens.homepage.locked.message)) {
+  if (!engine::IsBlank(screens.homepage.locked.message)) {
     if (AppData::Payload* cached = Cached()) cached->screens.homepage = screens.homepage;
     outcome.openOutOfProfiles = true;
   }
@@ -50,7 +47,7 @@ SocialReplies::SwipeOutcome SocialReplies::ReadSwipeReply(const SwipeResponse::R
   outcome.accepted = true;
 
   ApplyUser(payload.user);
-  if (!IsBlank(screens.messages.title)) {
+  if (!engine::IsBlank(screens.messages.title)) {
     if (AppData::Payload* cached = Cached()) {
       cached->screens.messages.items.matches = screens.messages.items.matches;
       cached->screens.messages.items.topics = screens.messages.items.topics;
@@ -78,7 +75,7 @@ bool SocialReplies::ReadMoreProfilesReply(const MoreProfilesResponse::RootObject
 void SocialReplies::ReadUnmatchReply(const UnmatchResponse::RootObject& reply, AppData::CharacterProfile& visited) {
   visited.is_match = false;
   const AppData::MessagesScreenUpdate& messages = reply.payload.screens.messages;
-  if (IsBlank(messages.title)) return;
+  if (engine::IsBlank(messages.title)) return;
   if (AppData::Payload* cached = Cached(); cached && messages.items) {
     if (messages.items->matches) cached->screens.messages.items.matches = *messages.items->matches;
     if (messages.items->topics) cached->screens.messages.items.topics = *messages.items->topics;

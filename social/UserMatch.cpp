@@ -3,7 +3,6 @@
 #include "core/AudioManager.h"
 #include "core/GameManager.h"
 #include "core/Utils.h"
-#include "engine/BindToOwner.h"
 #include "engine/RefRemap.h"
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
@@ -11,13 +10,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "social/ChatNowPopup.h"
+#include "social/ProfileThumb.h"
 #include "ui/PopupLayout.h"
 
 namespace fk {
-
-namespace {
-const engine::Color kOffline{0.5f, 0.5f, 0.5f, 1};
-} // namespace
 
 UserMatch& UserMatch::Build(engine::Scene& scene, engine::Object& object) {
   auto& match = object.AddComponent<UserMatch>();
@@ -60,14 +56,7 @@ void UserMatch::Initialize(const AppData::Match& match) {
   item = match;
   if (engine::ui::Text* name = nameText.Get()) name->text = match.title;
   if (engine::ui::Text* timer = txtTimer.Get()) timer->text.clear();
-  const std::string key = Utils::UrlAsKey(match.thumb);
-  AssetCache::Instance().EnqueueOneResAndWait(key, match.thumb, engine::BindToOwner(*this, [this, key](bool) {
-                                                AssetCache::GiveBack(picture_);
-                                                picture_ = AssetCache::Instance().LoadSpriteIntoImage(
-                                                    profilePicture.Get(), key, nullptr, false);
-                                              }));
-  if (engine::ui::Image* dot = onlineStatus.Get())
-    dot->color = match.is_online == 1 ? Utils::GetColor("49852E") : kOffline;
+  ShowProfileThumb(*this, profilePicture.Get(), onlineStatus.Get(), match, picture_);
 }
 
 void UserMatch::Uninitialize() {

@@ -16,6 +16,7 @@
 #include "core/api/RestApi.h"
 #include "engine/BindToOwner.h"
 #include "engine/Log.h"
+#include "engine/Text.h"
 #include "story/AbsGamePlayScreen.h"
 #include "story/GameUpdateData.h"
 #include "story/ReadStoryInt.h"
@@ -59,10 +60,6 @@ constexpr const char* kUserName = "username";
 GameDataWrapper*& PositionOwner() {
   static GameDataWrapper* owner = nullptr;
   return owner;
-}
-
-bool IsBlank(const std::string& text) {
-  return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c) != 0; });
 }
 
 bool IsChatMode(const std::string& mode) { return mode == "sms" || mode == "chat"; }
@@ -308,7 +305,7 @@ void GameDataWrapper::Accept(const std::shared_ptr<Load>& load, const std::strin
     ActionEvents::CurrencyAmountUpdated();
     if (data && data->appData && payload.screens && payload.screens->messages) {
       const AppData::MessagesScreenUpdate& messages = *payload.screens->messages;
-      if (!IsBlank(messages.title) && messages.items) {
+      if (!engine::IsBlank(messages.title) && messages.items) {
         AppData::MessageItems& cached = data->appData->screens.messages.items;
         if (messages.items->matches) cached.matches = *messages.items->matches;
         if (messages.items->topics) cached.topics = *messages.items->topics;

@@ -1,17 +1,10 @@
 #include "core/records/AccountRecords.h"
 
-#include <algorithm>
-#include <cctype>
+#include "engine/Text.h"
 
 namespace fk::LinkAccountResponse {
 
-namespace {
-bool IsBlank(const std::string& text) {
-  return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c); });
-}
-} // namespace
-
-bool RootObject::IsLinked() const { return !IsBlank(payload.message.code); }
+bool RootObject::IsLinked() const { return !engine::IsBlank(payload.message.code); }
 
 Dialog RootObject::GetDialog(Network network) const {
   const bool apple = network == Network::Apple;

@@ -184,9 +184,7 @@ TEST(Boot, FromTheSplashToTheHomePage) {
     app.Headless()->systemLanguage = row.deviceLanguage;
     testserver::TestServer server(FK_TESTSERVER_CONTENT);
     server.Start();
-    std::string join = row.join;
-    for (std::size_t at; (at = join.find("{{server}}")) != std::string::npos;) join.replace(at, 10, server.BaseUrl());
-    server.Route("POST", kJoin, {testserver::Reply::Json(join)});
+    server.Route("POST", kJoin, {testserver::Reply::Json(test::WithServer(row.join, server.BaseUrl()))});
     Config::SetServerUrl(server.BaseUrl());
     Config::ScopedOverride devMode("devMode", row.devMode ? "true" : "false");
     Config::ScopedOverride gdpr("enableGDPR", row.gdpr ? "true" : "false");
@@ -305,9 +303,7 @@ TEST(Boot, SigningInAgainSkipsTheSdkWaitAndSendsTheNewLanguage) {
     // Two runs at once: both sign in, the home page takes the splash's place once.
     server.ClearRequests();
     // The sign-in answered late, so that the first run's reply cannot come in before the second run has started.
-    std::string join = SampleJoin();
-    for (std::size_t at; (at = join.find("{{server}}")) != std::string::npos;) join.replace(at, 10, server.BaseUrl());
-    testserver::Reply late = testserver::Reply::Json(join);
+    testserver::Reply late = testserver::Reply::Json(test::WithServer(SampleJoin(), server.BaseUrl()));
     late.delayMs = 300;
     server.Route("POST", kJoin, {late});
     GameManager::Instance()->gameData->RelogUser();

@@ -63,8 +63,7 @@ std::string JoinWithCallbacks(const std::string& callbacks, const std::string& s
   const std::size_t from = join.find("\"callbacks\": [");
   const std::size_t to = join.find("\"payload\": {", from);
   join.replace(from, to - from, "\"callbacks\": " + callbacks + ",\n  ");
-  for (std::size_t at; (at = join.find("{{server}}")) != std::string::npos;) join.replace(at, 10, server);
-  return join;
+  return test::WithServer(join, server);
 }
 
 class CallbackDispatchTest : public ::testing::Test {

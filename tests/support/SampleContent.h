@@ -12,4 +12,10 @@ inline std::string ContentFile(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// A content text as the test server serves it: every "{{server}}" made the server's base URL.
+inline std::string WithServer(std::string text, const std::string& baseUrl) {
+  for (std::size_t at; (at = text.find("{{server}}")) != std::string::npos;) text.replace(at, 10, baseUrl);
+  return text;
+}
+
 } // namespace test
